@@ -1,0 +1,25 @@
+// The device under the framework: a terminal, or a screen in memory for tests.
+#pragma once
+
+#include "driver_event.h"
+#include "screen_cell.h"
+
+class TScreenDriver {
+public:
+    virtual ~TScreenDriver() = default;
+
+    virtual int Columns() const = 0;
+    virtual int Rows() const = 0;
+    // smCO80, smBW80 or smMono.
+    virtual uint16_t ScreenMode() const = 0;
+
+    // Shows a whole screen of cells, row by row (columns x rows). Only what
+    // changed since the last call needs to reach the device.
+    virtual void Show(const TScreenCell* cells, int columns, int rows) = 0;
+    virtual void SetCursor(int x, int y, bool visible) = 0;
+
+    // Waits at most timeoutMs milliseconds for the next event and returns
+    // true with it, or false when none came. Never spins.
+    virtual bool WaitEvent(int timeoutMs, TDriverEvent& event) = 0;
+
+};
