@@ -1,0 +1,82 @@
+#include "bounded_write.h"
+
+#include <poll.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <thread>
+
+namespace {
+using Clock = std::chrono::steady_clock;
+
+// Keeps SIGPIPE from ending the program while it writes: the write then fails
+// with EPIPE, and the signal it raised is taken back before the old mask
+// returns.
+class ScopedSigpipeBlock {
+  public:
+    ScopedSigpipeBlock() {
+        sigemptyset(&pipeSignal_);
+        sigaddset(&pipeSignal_, SIGPIPE);
+        pthread_sigmask(SIG_BLOCK, &pipeSignal_, &previousMask_);
+        sigset_t pending;
+        sigpending(&pending);
+        wasPending_ = sigismember(&pending, SIGPIPE) == 1;
+    }
+    ~ScopedSigpipeBlock() {
+        if (!wasPending_) {
+            const timespec noWait{};
+            while (sigtimedwait(&pipeSignal_, nullptr, &noWait) < 0 && errno == EINTR) {
+            }
+        }
+        pthread_sigmask(SIG_SETMASK, &previousMask_, nullptr);
+    }
+    ScopedSigpipeBlock(const ScopedSigpipeBlock&) = delete;
+    ScopedSigpipeBlock& operator=(const ScopedSigpipeBlock&) = delete;
+
+  private:
+    sigset_t pipeSignal_{};
+    sigset_t previousMask_{};
+    bool wasPending_ = false;
+};
+
+int MillisecondsUntil(Clock::time_point deadline, std::chrono::milliseconds cap) {
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+    return static_cast<int>(std::clamp(left, std::chrono::milliseconds(0), cap).count());
+}
+}  // namespace
+
+bool WriteAllWithin(int fd, std::string_view bytes, std::chrono::milliseconds stallLimit) {
+    ScopedSigpipeBlock noSigpipe;
+    const char* data = bytes.data();
+    size_t left = bytes.size();
+    auto deadline = Clock::now() + stallLimit;
+    bool pollSaidReady = false;
+    while (left > 0) {
+        const ssize_t count = write(fd, data, left);
+        if (count > 0) {
+            data += count;
+            left -= static_cast<size_t>(count);
+            deadline = Clock::now() + stallLimit;
+            pollSaidReady = false;
+            continue;
+        }
+        if (count < 0 && errno == EINTR) continue;
+        if (count == 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) return false;
+
+        if (Clock::now() >= deadline) return false;
+        // Some devices (the parallel port among them) report room to poll
+        // while refusing the write; pace the retries instead of spinning.
+        if (pollSaidReady) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(
+                MillisecondsUntil(deadline, std::chrono::milliseconds(10))));
+        }
+        pollfd wait{fd, POLLOUT, 0};
+        const int ready =
+            poll(&wait, 1, MillisecondsUntil(deadline, std::chrono::milliseconds(100)));
+        pollSaidReady = ready > 0;
+    }
+    return true;
+}

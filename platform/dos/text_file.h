@@ -1,0 +1,88 @@
+// Text files as the reader uses them: tip files read line by line, listing
+// files written through a buffer.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+constexpr size_t textFileBufferSize = 64 * 1024;
+
+// Reads a tip file by its line rules: a line ends at CR, an LF right after
+// the CR belongs to that line end, a lone LF is an ordinary character; a
+// line keeps at most 255 bytes and the rest up to its end is dropped;
+// Ctrl-Z ends the file. No other byte is interpreted.
+class TTextFileReader {
+  public:
+    static constexpr size_t maxLineLength = 255;
+
+    explicit TTextFileReader(size_t bufferSize = textFileBufferSize);
+    ~TTextFileReader();
+    TTextFileReader(const TTextFileReader&) = delete;
+    TTextFileReader& operator=(const TTextFileReader&) = delete;
+
+    // Opens path read-only and returns the DOS status of the open. Only a
+    // regular file is opened; anything else is refused with
+    // dosAccessDenied, so a FIFO named like a tip can never block the read.
+    uint16_t Open(const std::string& path);
+    bool IsOpen() const { return fd_ >= 0; }
+    // True at the physical end, after a read error, or when the next byte is
+    // a Ctrl-Z; also when no file is open.
+    bool Eof();
+    // The next line without its line end; empty at the end of the file.
+    std::string ReadLine();
+    // The same into line, reusing its storage.
+    void ReadLine(std::string& line);
+    // True when a read failed; the file then ended there.
+    bool ReadFailed() const { return readFailed_; }
+    void Close();
+
+  private:
+    // Makes sure a byte is buffered; false at the end of the file.
+    bool FillBuffer();
+
+    std::unique_ptr<char[]> buffer_;
+    size_t bufferSize_;
+    size_t position_ = 0;
+    size_t filled_ = 0;
+    int fd_ = -1;
+    bool ended_ = true;
+    bool readFailed_ = false;
+};
+
+// Writes a file through a buffer. The first failure sticks: later writes do
+// nothing, and Close reports it.
+class TTextFileWriter {
+  public:
+    explicit TTextFileWriter(size_t bufferSize = textFileBufferSize);
+    // Closes a file still open; its status is lost, so callers Close first.
+    ~TTextFileWriter();
+    TTextFileWriter(const TTextFileWriter&) = delete;
+    TTextFileWriter& operator=(const TTextFileWriter&) = delete;
+
+    // Creates path, or truncates it when it exists, for writing (mode 0666
+    // less the umask), and returns the DOS status of the create.
+    uint16_t Create(const std::string& path);
+    bool IsOpen() const { return fd_ >= 0; }
+    // Buffers bytes; false when this or an earlier write failed (a failure
+    // may show only when the buffer is written out, at a later write or at
+    // Close).
+    bool Write(std::string_view bytes);
+    bool Failed() const { return status_ != 0; }
+    // Writes out the buffer and closes. Returns dosOk only when every write,
+    // the last flush and the close itself succeeded, else the first failure's
+    // status; dosInvalidHandle when no file was open.
+    uint16_t Close();
+
+  private:
+    bool Flush();
+    bool WriteOut(const char* data, size_t size);
+
+    std::unique_ptr<char[]> buffer_;
+    size_t bufferSize_;
+    size_t filled_ = 0;
+    int fd_ = -1;
+    uint16_t status_ = 0;
+};
