@@ -1,0 +1,107 @@
+#include "dos/file_attributes.h"
+
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstring>
+
+#include "dos/io_status.h"
+#include "scratch_dir.h"
+
+namespace {
+class Attributes : public ::testing::Test {
+  protected:
+    uint8_t AttrOf(const std::string& path) {
+        uint8_t attr = 0xFF;
+        EXPECT_EQ(GetFileAttr(path, attr), dosOk) << path;
+        return attr;
+    }
+    ScratchDir dir;
+};
+
+TEST_F(Attributes, KindsOfEntries) {
+    const std::string file = dir.Write("TSDOS000.TIP", "text");
+    const std::string fifo = dir / "FIFO";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    ASSERT_EQ(symlink(file.c_str(), (dir / "LINK.TIP").c_str()), 0);
+    ASSERT_EQ(symlink(dir.Path().c_str(), (dir / "DIRLINK").c_str()), 0);
+
+    const int sock = socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(sock, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string socketPath = dir / "SOCKET";
+    ASSERT_LT(socketPath.size(), sizeof(address.sun_path));
+    std::memcpy(address.sun_path, socketPath.c_str(), socketPath.size() + 1);
+    ASSERT_EQ(bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+
+    struct Case {
+        std::string path;
+        uint8_t kindBits;
+        bool plainFile;
+    } cases[] = {
+        {file, faArchive, true},          {dir / "LINK.TIP", faArchive, true},
+        {dir.Path(), faDirectory, false}, {dir / "DIRLINK", faDirectory, false},
+        {fifo, faVolumeID, false},        {socketPath, faVolumeID, false},
+        {"/dev/null", faVolumeID, false},
+    };
+    for (const auto& c : cases) {
+        const uint8_t kind = AttrOf(c.path) & (faArchive | faDirectory | faVolumeID);
+        EXPECT_EQ(kind, c.kindBits) << c.path;
+        EXPECT_EQ(IsPlainFile(c.path), c.plainFile) << c.path;
+    }
+    close(sock);
+}
+
+TEST_F(Attributes, HiddenNamesBeginWithADot) {
+    EXPECT_TRUE(AttrOf(dir.Write(".profile", "")) & faHidden);
+    EXPECT_FALSE(AttrOf(dir.Write("visible", "")) & faHidden);
+    EXPECT_FALSE(AttrOf(dir / ".") & faHidden);
+    EXPECT_FALSE(AttrOf(dir / "..") & faHidden);
+}
+
+TEST_F(Attributes, FailuresGiveTheDosStatusAndNoBits) {
+    ASSERT_EQ(symlink((dir / "gone").c_str(), (dir / "DANGLING").c_str()), 0);
+    const std::string file = dir.Write("plain", "");
+    struct Case {
+        std::string path;
+        uint16_t status;
+    } cases[] = {
+        {dir / "TSDOS000.TIP", dosFileNotFound},
+        {dir / "DANGLING", dosFileNotFound},
+        {file + "/below", dosPathNotFound},
+        {"", dosFileNotFound},
+    };
+    for (const auto& c : cases) {
+        uint8_t attr = 0xFF;
+        EXPECT_EQ(GetFileAttr(c.path, attr), c.status) << c.path;
+        EXPECT_EQ(attr, 0) << c.path;
+        EXPECT_FALSE(IsPlainFile(c.path)) << c.path;
+    }
+}
+
+// A file the user may not write reads as read-only, and one inside a
+// directory the user may not enter cannot be looked at at all.
+TEST_F(Attributes, PermissionsOfAnotherUsersFiles) {
+    if (!CanActAsAnotherUser()) GTEST_SKIP() << "needs root to act as another user";
+    chmod(dir.Path().c_str(), 0755);
+    const std::string othersFile = dir.Write("OTHERS.TIP", "x");
+    chmod(othersFile.c_str(), 0644);
+    ASSERT_EQ(mkdir((dir / "closed").c_str(), 0700), 0);
+    const std::string unreachable = dir.Write("closed/TSDOS000.TIP", "x");
+
+    EXPECT_EQ(RunAsOrdinaryUser([&] {
+                  uint8_t attr = 0;
+                  return GetFileAttr(othersFile, attr) == dosOk ? attr : 255;
+              }),
+              faArchive | faReadOnly);
+    EXPECT_EQ(RunAsOrdinaryUser([&] {
+                  uint8_t attr = 0;
+                  return GetFileAttr(unreachable, attr);
+              }),
+              dosAccessDenied);
+}
+}  // namespace
