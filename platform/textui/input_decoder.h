@@ -1,0 +1,105 @@
+// Turns the bytes a terminal sends for keys and mouse actions into driver
+// events. Fed one byte at a time together with the time it arrived, so that
+// it needs no terminal and no real clock.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+
+#include "driver_event.h"
+
+class TInputDecoder {
+  public:
+    // How long an Esc waits for the rest of a sequence before it counts as
+    // the Esc key (or ESC [ and ESC O as Alt-[ and Alt-O).
+    static constexpr int64_t kEscTimeoutMs = 50;
+    // Events that can wait to be taken; one byte never makes more than four.
+    static constexpr size_t kQueueCapacity = 16;
+
+    // How the terminal encodes characters beyond ASCII.
+    enum class TCharset : uint8_t {
+        Utf8,
+        Latin1,  // ISO 8859-1: each byte is its own code point
+        Ascii,   // bytes from 0x80 up are dropped
+    };
+
+    explicit TInputDecoder(TCharset charset = TCharset::Utf8);
+
+    // One byte that arrived at nowMs (any monotonic millisecond clock).
+    void Feed(uint8_t byte, int64_t nowMs);
+    // Lets time pass: a pending Esc whose wait is over becomes its key.
+    void Tick(int64_t nowMs);
+    // When Tick must be called at the latest, while an Esc is pending.
+    std::optional<int64_t> Deadline() const;
+
+    // Takes the oldest decoded event.
+    bool Next(TDriverEvent& event);
+    bool HasEvent() const { return queued_ > 0; }
+
+    // The mouse buttons the decoder believes held down.
+    uint8_t HeldButtons() const { return heldButtons_; }
+
+  private:
+    enum class TState : uint8_t {
+        Ground,
+        Utf8,       // inside a multi-byte character
+        Esc,        // ESC
+        EscEsc,     // ESC ESC: an Esc key, or Alt on the sequence that follows
+        Csi,        // ESC [
+        Ss3,        // ESC O
+        LinuxFKey,  // ESC [ [: the Linux console's F1 to F5
+        X10Mouse,   // ESC [ M and its three raw bytes
+    };
+
+    static constexpr size_t kMaxParamBytes = 32;
+    static constexpr size_t kMaxParams = 8;
+
+    void Ground(uint8_t byte);
+    void AfterEsc(uint8_t byte);
+    void AfterEscEsc(uint8_t byte);
+    void InSequence(uint8_t byte);
+    void InUtf8(uint8_t byte);
+    void InLinuxFKey(uint8_t byte);
+    void InX10Mouse(uint8_t byte);
+    void Expire();
+
+    void StartSequence(TState state, bool altPrefix);
+    void AbandonSequence(uint8_t byte);
+    void DispatchCsi(uint8_t final);
+    void DispatchSs3(uint8_t final);
+    int ParseParams(int* params) const;
+
+    void EmitCharacter(char32_t codePoint);
+    void EmitControl(uint8_t byte);
+    void EmitAltChar(uint8_t byte);
+    void EmitKey(uint16_t keyCode, uint8_t shiftState);
+    void EmitMouse(int code, int x, int y, bool sgrRelease, bool sgr);
+    void Push(const TDriverEvent& event);
+
+    TCharset charset_;
+    TState state_ = TState::Ground;
+    int64_t lastByteMs_ = 0;
+
+    // Sequence being read.
+    bool fresh_ = false;      // nothing after ESC [ or ESC O yet
+    bool altPrefix_ = false;  // begun with ESC ESC
+    bool overflow_ = false;   // too long or malformed: swallowed at its end
+    uint8_t marker_ = 0;      // private marker such as '<'
+    std::array<uint8_t, kMaxParamBytes> params_{};
+    size_t paramLength_ = 0;
+    std::array<uint8_t, 3> mouseBytes_{};
+    size_t mouseLength_ = 0;
+
+    // Character being read.
+    char32_t codePoint_ = 0;
+    char32_t minimum_ = 0;
+    int remaining_ = 0;
+
+    uint8_t heldButtons_ = 0;
+
+    std::array<TDriverEvent, kQueueCapacity> queue_{};
+    size_t head_ = 0;
+    size_t queued_ = 0;
+};
