@@ -1,0 +1,75 @@
+// The menu bar and its drop-down boxes.
+#pragma once
+
+#include <vector>
+
+#include "menu.h"
+#include "view.h"
+
+// What menu bars and boxes share: a menu, its highlighted item, drawing
+// colours and the search for items by letter, key and position.
+class TMenuView : public TView {
+public:
+    TMenuView(const TRect& bounds, TMenu* menu);
+
+    TMenu* menu;
+    TMenuItem* current = nullptr;
+
+    TPalette* GetPalette() const override;
+    // The area of an item, in this view's coordinates.
+    virtual TRect GetItemRect(const TMenuItem* item) const = 0;
+    TMenuItem* ItemAt(TPoint local) const;
+    // The item whose hot letter is c (case-insensitive), or nullptr.
+    TMenuItem* FindItem(char c) const;
+    // The item anywhere in the menu tree that carries this key code.
+    TMenuItem* HotKey(uint16_t keyCode) const;
+    // Takes the enabled state of every item from the command set; true
+    // when something changed.
+    bool UpdateMenu();
+    void MoveCurrent(int step);
+
+protected:
+    // Colours for an item: normal and hot part.
+    uint16_t ItemColors(const TMenuItem* item, bool selected) const;
+};
+
+class TMenuBox : public TMenuView {
+public:
+    TMenuBox(const TRect& bounds, TMenu* menu);
+    // The box that fits a menu, below an item at (x, y) within limits.
+    static TRect BoundsFor(const TMenu* menu, int x, int y, const TRect& limits);
+    void Draw() override;
+    TRect GetItemRect(const TMenuItem* item) const override;
+};
+
+class TMenuBar : public TMenuView {
+public:
+    TMenuBar(const TRect& bounds, TMenu* menu);
+    ~TMenuBar() override;
+
+    void Draw() override;
+    TRect GetItemRect(const TMenuItem* item) const override;
+    void HandleEvent(TEvent& event) override;
+    // Runs the menu modally; the result is the chosen command or 0.
+    uint16_t Execute() override;
+
+private:
+    // Opens the bar at item, dropping its submenu when drop is set, then
+    // leaves the chosen command behind as an event.
+    void Run(TMenuItem* item, bool drop, const TEvent* firstEvent);
+    void OpenBox(TMenuItem* item);
+    void CloseBoxes(size_t keep);
+    TMenuView* Top() const;
+    // Handles one event inside the running menu; false when it ends.
+    bool Step(TEvent& event);
+    bool StepKey(TEvent& event);
+    bool StepMouse(TEvent& event);
+    bool Choose(TMenuItem* item);
+
+    std::vector<TMenuBox*> boxes_;
+    TMenuItem* startItem_ = nullptr;
+    bool startDrop_ = false;
+    const TEvent* startEvent_ = nullptr;
+    uint16_t result_ = 0;
+    bool pressed_ = false;
+};

@@ -1,0 +1,221 @@
+#include "program.h"
+
+#include <new>
+
+#include "commands.h"
+#include "desktop.h"
+#include "keys.h"
+#include "memory.h"
+#include "menu_view.h"
+#include "status_line.h"
+
+TProgram* TProgram::application = nullptr;
+TDeskTop* TProgram::deskTop = nullptr;
+TStatusLine* TProgram::statusLine = nullptr;
+TMenuBar* TProgram::menuBar = nullptr;
+int TProgram::appPalette = apColor;
+
+namespace {
+constexpr auto doubleClickTime = std::chrono::milliseconds(400);
+constexpr auto autoRepeatDelay = std::chrono::milliseconds(400);
+constexpr auto autoRepeatRate = std::chrono::milliseconds(100);
+}  // namespace
+
+TProgram::TProgram(TScreenDriver& driver)
+    : TGroup(TRect(0, 0, driver.Columns(), driver.Rows())), display_(driver) {
+    application = this;
+    ResetApplicationPalettes();
+    state = sfVisible | sfSelected | sfFocused | sfModal | sfExposed;
+    options = 0;
+}
+
+TProgram::~TProgram() {
+    // The desktop with its windows first, then the menu bar, then the
+    // status line.
+    delete deskTop;
+    deskTop = nullptr;
+    delete menuBar;
+    menuBar = nullptr;
+    delete statusLine;
+    statusLine = nullptr;
+    while (First()) delete First();
+    if (application == this) application = nullptr;
+}
+
+void TProgram::InitProgram() {
+    InitScreen();
+    TRect r = GetExtent();
+    r.a.y = 1;
+    r.b.y = std::max(r.a.y, r.b.y - 1);
+    deskTop = InitDeskTop(r);
+    InitStatusLine();
+    InitMenuBar();
+    if (deskTop) Insert(deskTop);
+    if (statusLine) Insert(statusLine);
+    if (menuBar) Insert(menuBar);
+}
+
+void TProgram::InitScreen() {
+    uint16_t mode = display_.Driver().ScreenMode();
+    if ((mode & 0xFF) != smMono) {
+        shadowSize = {(mode & smFont8x8) ? 1 : 2, 1};
+        showMarkers = false;
+        appPalette = (mode & 0xFF) == smBW80 ? apBlackWhite : apColor;
+    } else {
+        shadowSize = {0, 0};
+        showMarkers = true;
+        appPalette = apMonochrome;
+    }
+}
+
+TDeskTop* TProgram::InitDeskTop(const TRect& bounds) { return new TDeskTop(bounds); }
+
+void TProgram::InitStatusLine() {}
+
+void TProgram::InitMenuBar() {}
+
+TPalette* TProgram::GetPalette() const { return &ApplicationPalette(appPalette); }
+
+void TProgram::PutEvent(const TEvent& event) { pending_.push_back(event); }
+
+bool TProgram::ReadDriverEvent(TEvent& event) {
+    if (display_.Dirty()) display_.Repaint(*this);
+    using clock = std::chrono::steady_clock;
+    TDriverEvent d;
+    int timeout = buttons_ ? 50 : idleTimeoutMs;
+    if (!display_.Driver().WaitEvent(timeout, d)) {
+        // A held button repeats, for scroll bar arrows and the like.
+        if (buttons_) {
+            auto now = clock::now();
+            auto wait = autoStarted_ ? autoRepeatRate : autoRepeatDelay;
+            if (now - lastMouseEvent_ >= wait) {
+                autoStarted_ = true;
+                lastMouseEvent_ = now;
+                event = TEvent{};
+                event.what = evMouseAuto;
+                event.mouse.where = lastMouse_;
+                event.mouse.buttons = buttons_;
+                return true;
+            }
+        }
+        return false;
+    }
+    event = TEvent{};
+    switch (d.kind) {
+        case TDriverEventKind::Key:
+            event.what = evKeyDown;
+            event.keyDown.keyCode = d.keyCode;
+            event.keyDown.shiftState = d.shiftState;
+            return true;
+        case TDriverEventKind::MouseDown:
+        case TDriverEventKind::MouseUp:
+        case TDriverEventKind::MouseMove:
+        case TDriverEventKind::MouseWheel: {
+            auto now = clock::now();
+            event.mouse.where = {d.x, d.y};
+            event.mouse.buttons = d.buttons;
+            event.keyDown.shiftState = d.shiftState;
+            lastMouse_ = event.mouse.where;
+            lastMouseEvent_ = now;
+            autoStarted_ = false;
+            if (d.kind == TDriverEventKind::MouseDown) {
+                event.what = evMouseDown;
+                event.mouse.doubleClick = now - lastClick_ < doubleClickTime && lastClickWhere_ == event.mouse.where;
+                lastClick_ = event.mouse.doubleClick ? clock::time_point{} : now;
+                lastClickWhere_ = event.mouse.where;
+            } else if (d.kind == TDriverEventKind::MouseUp) {
+                event.what = evMouseUp;
+            } else if (d.kind == TDriverEventKind::MouseMove) {
+                event.what = evMouseMove;
+            } else {
+                event.what = evMouseWheel;
+                event.mouse.wheel = d.wheel;
+            }
+            buttons_ = d.kind == TDriverEventKind::MouseWheel ? buttons_ : d.buttons;
+            return true;
+        }
+        case TDriverEventKind::Resize:
+            SetScreenSize();
+            return false;
+        default: return false;
+    }
+}
+
+void TProgram::GetEvent(TEvent& event) {
+    if (!pending_.empty()) {
+        event = pending_.front();
+        pending_.pop_front();
+    } else if (!ReadDriverEvent(event)) {
+        event = TEvent{};
+        Idle();
+    }
+    // The status line sees every key and the clicks on it first, in modal
+    // loops too, and turns its keys into commands.
+    if (statusLine && statusLine->GetState(sfVisible)) {
+        if (event.what == evKeyDown) {
+            statusLine->HandleEvent(event);
+        } else if (event.what == evMouseDown) {
+            TView* under = FirstThat([&](TView* v) { return v->GetState(sfVisible) && v->MouseInView(event.mouse.where); });
+            if (under == statusLine) statusLine->HandleEvent(event);
+        }
+    }
+}
+
+void TProgram::HandleEvent(TEvent& event) {
+    if (event.what == evKeyDown) {
+        char c = GetAltChar(event.keyDown.keyCode);
+        if (c >= '1' && c <= '9' && deskTop) {
+            TEvent b;
+            b.what = evBroadcast;
+            b.message.command = cmSelectWindowNum;
+            b.message.infoLong = c - '0';
+            deskTop->HandleEvent(b);
+            if (b.what == evNothing) ClearEvent(event);
+        }
+    }
+    TGroup::HandleEvent(event);
+    if (event.what == evCommand && event.message.command == cmQuit) {
+        EndModal(cmQuit);
+        ClearEvent(event);
+    }
+}
+
+void TProgram::Idle() {
+    if (statusLine) statusLine->Update();
+    if (commandSetChanged) {
+        commandSetChanged = false;
+        Message(this, evBroadcast, cmCommandSetChanged, nullptr);
+    }
+}
+
+void TProgram::Run() { Execute(); }
+
+void TProgram::OutOfMemory() {}
+
+TView* TProgram::ValidView(TView* view) {
+    if (!view) return nullptr;
+    if (LowMemory()) {
+        delete view;
+        OutOfMemory();
+        RestoreSafetyPool();
+        return nullptr;
+    }
+    if (!view->Valid(cmValid)) {
+        delete view;
+        return nullptr;
+    }
+    return view;
+}
+
+void TProgram::SetScreenSize() {
+    display_.Resize();
+    int w = display_.Columns();
+    int h = display_.Rows();
+    SetBounds(TRect(0, 0, w, h));
+    // The three rows are laid out from the new size itself, so that no
+    // size, however small, is lost for the next one.
+    if (menuBar) menuBar->ChangeBounds(TRect(0, 0, w, std::min(1, h)));
+    if (statusLine) statusLine->ChangeBounds(TRect(0, std::max(0, h - 1), w, h));
+    if (deskTop) deskTop->ChangeBounds(TRect(0, std::min(1, h), w, std::max(std::min(1, h), h - 1)));
+    DrawView();
+}

@@ -1,0 +1,150 @@
+#include "scroll_bar.h"
+
+#include <algorithm>
+
+#include "commands.h"
+#include "group.h"
+#include "keys.h"
+
+namespace {
+// Page area, arrows, thumb: entries of the window palette.
+TPalette scrollBarPalette("\x04\x05\x05", 3);
+constexpr uint8_t vChars[4] = {0x1E, 0x1F, 0xB1, 0xFE};  // ▲ ▼ ▒ ■
+constexpr uint8_t hChars[4] = {0x11, 0x10, 0xB1, 0xFE};  // ◄ ► ▒ ■
+}  // namespace
+
+TScrollBar::TScrollBar(const TRect& bounds) : TView(bounds) {
+    growMode = Vertical() ? static_cast<uint8_t>(gfGrowLoX | gfGrowHiX | gfGrowHiY)
+                          : static_cast<uint8_t>(gfGrowLoY | gfGrowHiX | gfGrowHiY);
+    eventMask |= evMouseWheel;
+}
+
+TPalette* TScrollBar::GetPalette() const { return &scrollBarPalette; }
+
+int TScrollBar::ThumbPos() const {
+    int track = Length() - 3;
+    if (track <= 0 || maxVal <= minVal) return 1;
+    long v = static_cast<long>(value - minVal) * track;
+    return 1 + static_cast<int>((v + (maxVal - minVal) / 2) / (maxVal - minVal));
+}
+
+void TScrollBar::Draw() {
+    const uint8_t* chars = Vertical() ? vChars : hChars;
+    int len = Length();
+    if (len <= 0) return;
+    TDrawBuffer b;
+    uint8_t page = static_cast<uint8_t>(GetColor(1));
+    uint8_t arrows = static_cast<uint8_t>(GetColor(2));
+    uint8_t thumb = static_cast<uint8_t>(GetColor(3));
+    b.MoveChar(0, chars[2], page, len);
+    b.MoveChar(0, chars[0], arrows, 1);
+    if (len > 1) b.MoveChar(len - 1, chars[1], arrows, 1);
+    if (len > 2) b.MoveChar(ThumbPos(), chars[3], thumb, 1);
+    if (Vertical())
+        for (int i = 0; i < len; ++i) WriteBuf(0, i, 1, 1, b.Data() + i);
+    else
+        WriteLine(0, 0, len, 1, b);
+}
+
+void TScrollBar::ScrollDraw() { Message(owner, evBroadcast, cmScrollBarChanged, this); }
+
+void TScrollBar::SetParams(int aValue, int aMin, int aMax, int aPgStep, int aArStep) {
+    aMax = std::max(aMax, aMin);
+    aValue = std::clamp(aValue, aMin, aMax);
+    bool changed = aValue != value;
+    if (aValue != value || aMin != minVal || aMax != maxVal) {
+        value = aValue;
+        minVal = aMin;
+        maxVal = aMax;
+        DrawView();
+    }
+    pgStep = aPgStep;
+    arStep = aArStep;
+    if (changed) ScrollDraw();
+}
+
+int TScrollBar::PartAt(TPoint p) const {
+    if (!GetExtent().Contains(p)) return -1;
+    int pos = Vertical() ? p.y : p.x;
+    int len = Length();
+    int base = Vertical() ? sbUpArrow : sbLeftArrow;
+    if (pos == 0) return base;
+    if (pos == len - 1) return base + 1;
+    int thumb = ThumbPos();
+    if (pos == thumb) return sbIndicator;
+    return pos < thumb ? base + 2 : base + 3;
+}
+
+int TScrollBar::StepOf(int part) const {
+    switch (part) {
+        case sbUpArrow:
+        case sbLeftArrow: return -arStep;
+        case sbDownArrow:
+        case sbRightArrow: return arStep;
+        case sbPageUp:
+        case sbPageLeft: return -pgStep;
+        case sbPageDown:
+        case sbPageRight: return pgStep;
+        default: return 0;
+    }
+}
+
+void TScrollBar::HandleEvent(TEvent& event) {
+    TView::HandleEvent(event);
+    switch (event.what) {
+        case evMouseDown: {
+            Message(owner, evBroadcast, cmScrollBarClicked, this);
+            int part = PartAt(MakeLocal(event.mouse.where));
+            if (part == sbIndicator) {
+                // Drag the thumb: the value follows the mouse along the track.
+                do {
+                    TPoint p = MakeLocal(event.mouse.where);
+                    int track = Length() - 3;
+                    int pos = std::clamp((Vertical() ? p.y : p.x) - 1, 0, std::max(0, track));
+                    if (track > 0) SetValue(minVal + static_cast<int>((static_cast<long>(pos) * (maxVal - minVal) + track / 2) / track));
+                } while (MouseEvent(event, evMouseMove));
+            } else if (part >= 0) {
+                // Arrows and page areas repeat while the button is held there.
+                do {
+                    if (PartAt(MakeLocal(event.mouse.where)) == part) SetValue(value + StepOf(part));
+                } while (MouseEvent(event, evMouseAuto));
+            }
+            ClearEvent(event);
+            break;
+        }
+        case evMouseWheel:
+            SetValue(value + event.mouse.wheel * 3 * (Vertical() ? 1 : arStep));
+            ClearEvent(event);
+            break;
+        case evKeyDown: {
+            if (!GetState(sfVisible)) break;
+            int v = value;
+            uint16_t k = event.keyDown.keyCode;
+            if (Vertical()) {
+                switch (k) {
+                    case kbUp: v -= arStep; break;
+                    case kbDown: v += arStep; break;
+                    case kbPgUp: v -= pgStep; break;
+                    case kbPgDn: v += pgStep; break;
+                    case kbCtrlPgUp: v = minVal; break;
+                    case kbCtrlPgDn: v = maxVal; break;
+                    default: return;
+                }
+            } else {
+                switch (k) {
+                    case kbLeft: v -= arStep; break;
+                    case kbRight: v += arStep; break;
+                    case kbCtrlLeft: v -= pgStep; break;
+                    case kbCtrlRight: v += pgStep; break;
+                    case kbHome: v = minVal; break;
+                    case kbEnd: v = maxVal; break;
+                    default: return;
+                }
+            }
+            SetValue(v);
+            ClearEvent(event);
+            break;
+        }
+        default: break;
+    }
+}

@@ -1,0 +1,135 @@
+#include "window.h"
+
+#include "commands.h"
+#include "frame.h"
+#include "keys.h"
+#include "scroll_bar.h"
+
+TPoint TWindow::minWinSize = {16, 6};
+
+namespace {
+TPalette blueWindow("\x08\x09\x0A\x0B\x0C\x0D\x0E\x0F", 8);
+TPalette cyanWindow("\x10\x11\x12\x13\x14\x15\x16\x17", 8);
+TPalette grayWindow("\x18\x19\x1A\x1B\x1C\x1D\x1E\x1F", 8);
+}  // namespace
+
+TWindow::TWindow(const TRect& bounds, std::string_view aTitle, int aNumber)
+    : TGroup(bounds), zoomRect(GetBounds()), number(aNumber), title(NewStr(aTitle)) {
+    state |= sfShadow;
+    options |= ofSelectable | ofTopSelect;
+    growMode = 0;
+    frame = InitFrame(GetExtent());
+    if (frame) Insert(frame);
+}
+
+TWindow::~TWindow() {
+    // Leave the owner while still a window, so that losing the selection
+    // disables the window commands.
+    if (owner) owner->Remove(this);
+    // Subviews go first, while the title is still there for them.
+    while (First()) delete First();
+    DisposeStr(title);
+}
+
+TFrame* TWindow::InitFrame(const TRect& bounds) { return new TFrame(bounds); }
+
+TPalette* TWindow::GetPalette() const {
+    switch (palette) {
+        case wpCyanWindow: return &cyanWindow;
+        case wpGrayWindow: return &grayWindow;
+        default: return &blueWindow;
+    }
+}
+
+void TWindow::HandleEvent(TEvent& event) {
+    TGroup::HandleEvent(event);
+    if (event.what == evCommand) {
+        bool forMe = event.message.infoPtr == nullptr || event.message.infoPtr == this;
+        switch (event.message.command) {
+            case cmResize:
+                if (flags & (wfMove | wfGrow)) {
+                    TPoint min, max;
+                    SizeLimits(min, max);
+                    TRect limits = owner ? owner->GetExtent() : GetBounds();
+                    DragView(event, static_cast<uint8_t>(dragMode | (flags & (wfMove | wfGrow))), limits, min, max);
+                    ClearEvent(event);
+                }
+                break;
+            case cmClose:
+                if ((flags & wfClose) && forMe) {
+                    ClearEvent(event);
+                    if (!GetState(sfModal)) {
+                        Close();
+                    } else {
+                        TEvent e;
+                        e.what = evCommand;
+                        e.message.command = cmCancel;
+                        PutEvent(e);
+                    }
+                }
+                break;
+            case cmZoom:
+                if ((flags & wfZoom) && forMe) {
+                    Zoom();
+                    ClearEvent(event);
+                }
+                break;
+            default: break;
+        }
+    } else if (event.what == evKeyDown) {
+        if (event.keyDown.keyCode == kbTab) {
+            SelectNext(false);
+            ClearEvent(event);
+        } else if (event.keyDown.keyCode == kbShiftTab) {
+            SelectNext(true);
+            ClearEvent(event);
+        }
+    } else if (event.what == evBroadcast && event.message.command == cmSelectWindowNum &&
+               event.message.infoLong == number && (options & ofSelectable)) {
+        Select();
+        ClearEvent(event);
+    }
+}
+
+void TWindow::SetState(uint16_t aState, bool enable) {
+    TGroup::SetState(aState, enable);
+    if (aState & sfSelected) {
+        SetState(sfActive, enable);
+        TCommandSet windowCommands{cmNext, cmPrev};
+        if (flags & (wfGrow | wfMove)) windowCommands += cmResize;
+        if (flags & wfClose) windowCommands += cmClose;
+        if (flags & wfZoom) windowCommands += cmZoom;
+        if (enable) EnableCommands(windowCommands);
+        else DisableCommands(windowCommands);
+    }
+}
+
+void TWindow::SizeLimits(TPoint& min, TPoint& max) {
+    TView::SizeLimits(min, max);
+    min = minWinSize;
+}
+
+void TWindow::Close() {
+    if (Valid(cmClose)) delete this;
+}
+
+void TWindow::Zoom() {
+    TPoint min, max;
+    SizeLimits(min, max);
+    if (size != max) {
+        zoomRect = GetBounds();
+        Locate(TRect({0, 0}, max));
+    } else {
+        Locate(zoomRect);
+    }
+}
+
+TScrollBar* TWindow::StandardScrollBar(uint16_t aOptions) {
+    TRect r = GetExtent();
+    if (aOptions & sbVertical) r = TRect(r.b.x - 1, r.a.y + 1, r.b.x, r.b.y - 1);
+    else r = TRect(r.a.x + 2, r.b.y - 1, r.b.x - 2, r.b.y);
+    auto* bar = new TScrollBar(r);
+    Insert(bar);
+    if (aOptions & sbHandleKeyboard) bar->options |= ofPostProcess;
+    return bar;
+}
