@@ -1,0 +1,99 @@
+#include "drvready/drive_probe.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "dos/io_status.h"
+#include "drvready/selection_letter.h"
+#include "temp_tree.h"
+
+namespace {
+
+std::string WorkingDirectory() {
+    char* here = getcwd(nullptr, 0);
+    std::string path = here != nullptr ? here : "";
+    free(here);
+    return path;
+}
+
+class DriveProbeTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        started_ = WorkingDirectory();
+        tree.Dir("a");
+        tree.File("a/f");
+        tree.Dir("b");
+        tree.File("b/f");
+        tree.Dir("work");
+        drives.Map('A', tree.Path("a"));
+        drives.Map('B', tree.Path("b"));
+        ASSERT_EQ(chdir(tree.Path("work").c_str()), 0);
+    }
+    void TearDown() override { EXPECT_EQ(chdir(started_.c_str()), 0); }
+
+    TempTree tree;
+    DosDriveTable drives;
+    std::string started_;
+};
+
+TEST_F(DriveProbeTest, TheSavedDirectoryIsCurrentAgainAfterTheProbes) {
+    DosDirectories dirs(drives);
+    const std::string saved = SavedDirectory(dirs);
+    EXPECT_EQ(saved, tree.Path("work"));
+    EXPECT_EQ(ProbeFloppyDrives(dirs, ' ', saved), kBothReady);
+    EXPECT_EQ(dirs.CurrentDrive(), 0);
+    EXPECT_EQ(WorkingDirectory(), tree.Path("work"));
+    // A drive that was ready is left at its root.
+    EXPECT_EQ(dirs.ChangeDirectory("A:"), dosOk);
+    EXPECT_EQ(dirs.CurrentPath(), "A:\\");
+}
+
+TEST_F(DriveProbeTest, FailingToGoBackIsAnErrorWhateverTheProbesFound) {
+    DosDirectories dirs(drives);
+    EXPECT_EQ(ProbeFloppyDrives(dirs, 'A', tree.Path("gone")), kProbeError);
+    EXPECT_EQ(ProbeFloppyDrives(dirs, ' ', "Q:\\"), kProbeError);
+}
+
+TEST_F(DriveProbeTest, ADriveSavedAsCurrentIsRestoredWithItsDirectory) {
+    tree.Dir("a/SUB");
+    DosDirectories dirs(drives);
+    ASSERT_EQ(dirs.ChangeDirectory("A:\\SUB"), dosOk);
+    const std::string saved = SavedDirectory(dirs);
+    EXPECT_EQ(saved, "A:\\SUB");
+    EXPECT_EQ(ProbeFloppyDrives(dirs, 'B', saved), kDriveBReady);
+    EXPECT_EQ(dirs.CurrentPath(), "A:\\SUB");
+}
+
+TEST_F(DriveProbeTest, WithoutAWorkingDirectoryTheRootIsSaved) {
+    tree.Dir("doomed");
+    ASSERT_EQ(chdir(tree.Path("doomed").c_str()), 0);
+    ASSERT_EQ(rmdir(tree.Path("doomed").c_str()), 0);
+    DosDirectories dirs(drives);
+    EXPECT_EQ(SavedDirectory(dirs), "/");
+}
+
+TEST(SelectionLetterTest, OnlyAOneCharacterArgumentSelects) {
+    struct Case {
+        std::vector<std::string> arguments;
+        char selection;
+    };
+    const std::vector<Case> cases = {
+        {{}, ' '},           {{"a"}, 'A'},   {{"B"}, 'B'},      {{"x"}, 'X'},
+        {{"A:"}, ' '},       {{"AB"}, ' '},  {{"a", "b"}, 'A'}, {{"", "b"}, 'B'},
+        {{" \tb\x01"}, 'B'}, {{"b c"}, 'B'}, {{"1"}, '1'},      {{"\xe4"}, '\xe4'},
+    };
+    for (const auto& c : cases) {
+        std::vector<char*> argv{const_cast<char*>("drvready")};
+        for (const auto& argument : c.arguments)
+            argv.push_back(const_cast<char*>(argument.c_str()));
+        argv.push_back(nullptr);
+        EXPECT_EQ(SelectionLetter(FirstArgument(static_cast<int>(argv.size()) - 1, argv.data())),
+                  c.selection)
+            << testing::PrintToString(c.arguments);
+    }
+}
+
+}  // namespace

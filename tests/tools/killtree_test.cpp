@@ -1,0 +1,460 @@
+// killtree as a user runs it: real trees in a temporary directory, the two
+// answers on a pipe, its output and exit code.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "temp_tree.h"
+#include "tool_process.h"
+
+namespace {
+const std::string kPrompts = "Name of directory to remove: Are you sure? (Y/N): ";
+constexpr uid_t kNobody = 65534;
+
+class KilltreeTest : public ::testing::Test {
+  protected:
+    ToolEnd Run(const std::string& input, ToolSetup setup = {}) {
+        if (setup.workingDirectory == ".") setup.workingDirectory = tree.Root();
+        return RunTool(ToolPath("killtree"), {}, setup, input);
+    }
+
+    // OLD holding SUB (holding B.TXT) and A.TXT; returns the walk's lines
+    // in the directory order the file system gives.
+    std::string MakeExampleTree(const std::string& at = "OLD") {
+        tree.Dir(at + "/SUB");
+        tree.File(at + "/SUB/B.TXT");
+        tree.File(at + "/A.TXT");
+        const std::string sub = "Removing file: B.TXT\nRemoving SUB\n";
+        const std::string file = "Removing file: A.TXT\n";
+        return EntriesInOrder(tree.Path(at)).front() == "SUB" ? sub + file : file + sub;
+    }
+
+    static void ExpectCleanEnd(const ToolEnd& end) {
+        EXPECT_TRUE(end.exited) << "signal " << end.signal;
+        EXPECT_EQ(end.exitCode, 0);
+        EXPECT_EQ(end.errors, "");
+    }
+
+    TempTree tree;
+};
+
+// A chain of `levels` directories named d below `top`, a file f in each.
+void MakeDeepTree(const std::string& top, int levels) {
+    ASSERT_EQ(mkdir(top.c_str(), 0755), 0);
+    int fd = open(top.c_str(), O_RDONLY | O_DIRECTORY);
+    for (int level = 1; level <= levels; ++level) {
+        close(openat(fd, "f", O_WRONLY | O_CREAT, 0644));
+        if (level == levels) break;
+        ASSERT_EQ(mkdirat(fd, "d", 0755), 0);
+        const int next = openat(fd, "d", O_RDONLY | O_DIRECTORY);
+        close(fd);
+        fd = next;
+    }
+    close(fd);
+}
+
+TEST_F(KilltreeTest, RemovesTheTreeDepthFirstWithOneLineForEachEntry) {
+    const std::string walk = MakeExampleTree();
+    tree.File("KEEP");
+
+    const ToolEnd end = Run("OLD\ny\n");
+
+    ExpectCleanEnd(end);
+    EXPECT_EQ(end.output, kPrompts + walk + "Removing OLD\n");
+    EXPECT_FALSE(Exists(tree.Path("OLD")));
+    EXPECT_TRUE(Exists(tree.Path("KEEP")));
+}
+
+TEST_F(KilltreeTest, OnlyAnAnswerBeginningWithYConfirms) {
+    struct Case {
+        std::string answer;
+        bool confirms;
+    };
+    const std::vector<Case> cases = {
+        {"y\n", true}, {"Y\n", true},  {"yes\n", true},    {"Yes\r\n", true},
+        {"y", true},   {"n\n", false}, {" y\n", false},    {"\n", false},
+        {"", false},   {"N\n", false}, {"\x1ay\n", false}, {std::string("\0y\n", 3), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("answer \"" + c.answer + "\"");
+        const std::string walk = MakeExampleTree();
+        const ToolEnd end = Run("OLD\n" + c.answer);
+        ExpectCleanEnd(end);
+        if (c.confirms) {
+            EXPECT_EQ(end.output, kPrompts + walk + "Removing OLD\n");
+        } else {
+            EXPECT_EQ(end.output, kPrompts);
+        }
+        EXPECT_EQ(Exists(tree.Path("OLD/SUB/B.TXT")), !c.confirms);
+        TempTree::Spawn({"rm", "-rf", tree.Path("OLD")});
+    }
+}
+
+TEST_F(KilltreeTest, EveryLineEndEndsTheName) {
+    for (const std::string input : {"OLD\r\ny\r\n", "OLD\ry\r", "OLD\ny\x1a"}) {
+        const std::string walk = MakeExampleTree();
+        const ToolEnd end = Run(input);
+        ExpectCleanEnd(end);
+        EXPECT_EQ(end.output, kPrompts + walk + "Removing OLD\n");
+    }
+}
+
+TEST_F(KilltreeTest, RemovesReadOnlyAndHiddenEntries) {
+    tree.Dir("OLD/.hidden-dir/.deeper");
+    tree.File("OLD/.hidden-dir/.deeper/.h", "x", 0000);
+    tree.File("OLD/.profile", "x", 0400);
+    tree.File("OLD/readonly.txt", "x", 0444);
+    chmod(tree.Path("OLD/.hidden-dir").c_str(), 0700);
+
+    const ToolEnd end = Run("OLD\ny\n");
+
+    ExpectCleanEnd(end);
+    for (const std::string line :
+         {"Removing file: .h\n", "Removing .deeper\n", "Removing .hidden-dir\n",
+          "Removing file: .profile\n", "Removing file: readonly.txt\n"}) {
+        EXPECT_NE(end.output.find(line), std::string::npos) << line;
+    }
+    EXPECT_FALSE(Exists(tree.Path("OLD")));
+}
+
+TEST_F(KilltreeTest, ANameThatIsNoDirectoryRemovesNothing) {
+    tree.File("plain.txt");
+    tree.Dir("target");
+    tree.File("target/inside");
+    ASSERT_EQ(symlink("target", tree.Path("link").c_str()), 0);
+    for (const std::string name : {"plain.txt", "missing", "link", "plain.txt/"}) {
+        const ToolEnd end = Run(name + "\ny\n");
+        ExpectCleanEnd(end);
+        EXPECT_EQ(end.output, kPrompts + "Error changing to " + name + "\n");
+    }
+    EXPECT_TRUE(Exists(tree.Path("plain.txt")));
+    EXPECT_TRUE(Exists(tree.Path("link")));
+    EXPECT_TRUE(Exists(tree.Path("target/inside")));
+}
+
+TEST_F(KilltreeTest, AnEmptyNameRemovesNothing) {
+    tree.File("KEEP");
+    const ToolEnd end = Run("\ny\n");
+    ExpectCleanEnd(end);
+    EXPECT_EQ(end.output, kPrompts + "Error changing to \n");
+    EXPECT_TRUE(Exists(tree.Path("KEEP")));
+}
+
+TEST_F(KilltreeTest, DotEmptiesTheCurrentDirectoryAndLeavesIt) {
+    const std::string walk = MakeExampleTree("WORK");
+    const ToolEnd end = Run(".\ny\n", ToolSetup().In(tree.Path("WORK")));
+    ExpectCleanEnd(end);
+    EXPECT_EQ(end.output, kPrompts + walk + "Removing .\n");
+    EXPECT_TRUE(Exists(tree.Path("WORK")));
+    EXPECT_TRUE(EntriesInOrder(tree.Path("WORK")).empty());
+}
+
+TEST_F(KilltreeTest, TheFullPathOfTheCurrentDirectoryRemovesIt) {
+    const std::string walk = MakeExampleTree("WORK");
+    const std::string name = tree.Path("WORK");
+    const ToolEnd end = Run(name + "\ny\n", ToolSetup().In(name));
+    ExpectCleanEnd(end);
+    EXPECT_EQ(end.output, kPrompts + walk + "Removing " + name + "\n");
+    EXPECT_FALSE(Exists(name));
+}
+
+TEST_F(KilltreeTest, ANameOfSeveralComponentsRemovesTheDirectoryTheWalkEntered) {
+    struct Case {
+        std::string workingDirectory;
+        std::string name;
+        std::string removed;  // below the temporary root
+    };
+    const std::vector<Case> cases = {
+        {"", "OLD/SUB", "OLD/SUB"}, {"", "./OLD/SUB/", "OLD/SUB"}, {"", "OLD/SUB/..", "OLD"},
+        {"OTHER", "../OLD", "OLD"}, {"OLD/SUB", "..", "OLD"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        tree.Dir("OLD/SUB/DEEP");
+        tree.File("OLD/SUB/DEEP/f");
+        tree.File("OLD/SUB/g");
+        tree.File("OLD/h");
+        tree.Dir("OTHER");
+        tree.File("KEEP");
+        const ToolEnd end = Run(c.name + "\ny\n", ToolSetup().In(tree.Path(c.workingDirectory)));
+        ExpectCleanEnd(end);
+        const std::string last = "Removing " + c.name + "\n";
+        ASSERT_GE(end.output.size(), last.size());
+        EXPECT_EQ(end.output.substr(end.output.size() - last.size()), last);
+        EXPECT_FALSE(Exists(tree.Path(c.removed)));
+        EXPECT_EQ(Exists(tree.Path("OLD/h")), c.removed != "OLD");
+        EXPECT_TRUE(Exists(tree.Path("OTHER")));
+        EXPECT_TRUE(Exists(tree.Path("KEEP")));
+        TempTree::Spawn({"rm", "-rf", tree.Path("OLD")});
+    }
+}
+
+TEST_F(KilltreeTest, RemovesDeepTreesCompletely) {
+    struct Case {
+        int levels;
+        std::optional<rlim_t> openFiles;
+    };
+    for (const Case& c : {Case{22, {}}, Case{3000, {}}, Case{3000, rlim_t{24}}}) {
+        SCOPED_TRACE(c.levels);
+        MakeDeepTree(tree.Path("deep"), c.levels);
+        const ToolEnd end = Run("deep\ny\n", ToolSetup().OpenFiles(c.openFiles));
+        ExpectCleanEnd(end);
+        EXPECT_FALSE(Exists(tree.Path("deep")));
+        // A file line for each level, a "Removing" line for each directory.
+        const auto lines = std::count(end.output.begin(), end.output.end(), '\n');
+        EXPECT_EQ(lines, 2 * c.levels);
+        EXPECT_NE(end.output.find("Removing file: f\nRemoving d\n"), std::string::npos);
+        EXPECT_TRUE(end.output.ends_with("Removing deep\n"));
+    }
+}
+
+TEST_F(KilltreeTest, SymbolicLinksAreRemovedAndNeverFollowed) {
+    tree.Dir("OUTSIDE/inner");
+    tree.File("OUTSIDE/inner/keep.txt");
+    tree.File("outside.txt");
+    tree.Dir("OLD");
+    ASSERT_EQ(symlink(tree.Path("OUTSIDE").c_str(), tree.Path("OLD/to-dir").c_str()), 0);
+    ASSERT_EQ(symlink("../outside.txt", tree.Path("OLD/to-file").c_str()), 0);
+    ASSERT_EQ(symlink("nowhere", tree.Path("OLD/dangling").c_str()), 0);
+
+    const ToolEnd end = Run("OLD\ny\n");
+
+    ExpectCleanEnd(end);
+    for (const std::string line :
+         {"Removing file: to-dir\n", "Removing file: to-file\n", "Removing file: dangling\n"}) {
+        EXPECT_NE(end.output.find(line), std::string::npos) << line;
+    }
+    EXPECT_FALSE(Exists(tree.Path("OLD")));
+    EXPECT_TRUE(Exists(tree.Path("OUTSIDE/inner/keep.txt")));
+    EXPECT_TRUE(Exists(tree.Path("outside.txt")));
+}
+
+TEST_F(KilltreeTest, NamesWithAnyBytesAreRemoved) {
+    const std::vector<std::string> names = {"with blank", "new\nline", "\xff\xfe not utf-8",
+                                            "tab\there",  "-dash",     "trailing "};
+    tree.Dir("OLD/dir\nwith newline");
+    tree.File("OLD/dir\nwith newline/x");
+    for (const auto& name : names) tree.File("OLD/" + name);
+
+    const ToolEnd end = Run("OLD\ny\n");
+
+    ExpectCleanEnd(end);
+    for (const auto& name : names) {
+        EXPECT_NE(end.output.find("Removing file: " + name + "\n"), std::string::npos) << name;
+    }
+    EXPECT_NE(end.output.find("Removing dir\nwith newline\n"), std::string::npos);
+    EXPECT_FALSE(Exists(tree.Path("OLD")));
+}
+
+TEST_F(KilltreeTest, DriveNamesUseTheMappedDirectories) {
+    struct Case {
+        std::string name;
+        bool removesOld;
+    };
+    for (const Case& c : {Case{"C:\\OLD", true}, Case{"c:/OLD/", true}, Case{"C:OLD", true},
+                          Case{"C:\\OLD\\SUB\\..", true}, Case{"C:\\LINK", false},
+                          Case{"A:\\OLD", false}, Case{"Q:\\OLD", false}}) {
+        SCOPED_TRACE(c.name);
+        const std::string walk = MakeExampleTree("c/OLD");
+        tree.File("c/KEEP");
+        ASSERT_EQ(symlink(tree.Path("c/OLD").c_str(), tree.Path("c/LINK").c_str()), 0);
+        const ToolEnd end = Run(
+            c.name + "\ny\n",
+            ToolSetup().With("DOS_DRIVE_C", tree.Path("c")).With("DOS_DRIVE_A", tree.Path("a")));
+        ExpectCleanEnd(end);
+        if (c.removesOld) {
+            EXPECT_EQ(end.output, kPrompts + walk + "Removing " + c.name + "\n");
+        } else {
+            EXPECT_EQ(end.output, kPrompts + "Error changing to " + c.name + "\n");
+        }
+        EXPECT_EQ(Exists(tree.Path("c/OLD")), !c.removesOld);
+        EXPECT_TRUE(Exists(tree.Path("c/KEEP")));
+        TempTree::Spawn({"rm", "-rf", tree.Path("c")});
+    }
+}
+
+TEST_F(KilltreeTest, ADriveRootIsEmptiedButStays) {
+    const std::string walk = MakeExampleTree("c/OLD");
+    const ToolEnd end = Run("C:\\\ny\n", ToolSetup().With("DOS_DRIVE_C", tree.Path("c")));
+    ExpectCleanEnd(end);
+    // The step up from a root fails, so the last line is the walk's own.
+    EXPECT_EQ(end.output, kPrompts + walk + "Removing OLD\n");
+    EXPECT_TRUE(Exists(tree.Path("c")));
+    EXPECT_TRUE(EntriesInOrder(tree.Path("c")).empty());
+}
+
+// A broken refusal here would walk the real root: the tool then runs as an
+// unprivileged user, whose first failed deletion would stop it.
+TEST_F(KilltreeTest, TheFileSystemRootIsRefused) {
+    if (geteuid() != 0) {
+        GTEST_SKIP() << "needs root to run the tool as nobody";
+    }
+    chmod(tree.Root().c_str(), 0755);
+    for (const std::string name : {"/", "//", "/tmp/..", "C:\\"}) {
+        const ToolEnd end = Run(name + "\ny\n", ToolSetup().With("DOS_DRIVE_C", "/").As(kNobody));
+        ExpectCleanEnd(end);
+        EXPECT_EQ(end.output,
+                  kPrompts + "Will not remove the root of the file system: " + name + "\n");
+    }
+}
+
+// Failures need a user whom permissions stop: root runs the tool as nobody.
+class KilltreeFailureTest : public KilltreeTest {
+  protected:
+    void SetUp() override {
+        chmod(tree.Root().c_str(), 0777);
+        if (geteuid() == 0) user_ = kNobody;
+    }
+    void OwnByToolUser(const std::string& path) {
+        if (user_) {
+            ASSERT_EQ(chown(path.c_str(), *user_, *user_), 0);
+        }
+    }
+    ToolEnd RunAsUser(const std::string& input) { return Run(input, ToolSetup().As(user_)); }
+
+    std::optional<uid_t> user_;
+};
+
+TEST_F(KilltreeFailureTest, AFileThatCannotBeDeletedStopsTheWalk) {
+    tree.Dir("OLD", 0777);
+    tree.Dir("OLD/LOCKED");
+    const std::string stuck = tree.File("OLD/LOCKED/stuck", "x", 0444);
+    OwnByToolUser(stuck);
+    chmod(tree.Path("OLD/LOCKED").c_str(), 0555);
+
+    const ToolEnd end = RunAsUser("OLD\ny\n");
+
+    ExpectCleanEnd(end);
+    EXPECT_EQ(end.output, kPrompts + "Removing file: stuck\nUnable to delete\n");
+    struct stat details {};
+    ASSERT_EQ(stat(stuck.c_str(), &details), 0);
+    // Its attributes were set for the deletion, as DOS does.
+    EXPECT_EQ(details.st_mode & 0777, 0644u);
+}
+
+TEST_F(KilltreeFailureTest, AFailedDeletionLeavesTheModeOfAFileWithOtherLinks) {
+    tree.Dir("OLD/LOCKED");
+    const std::string stuck = tree.File("OLD/LOCKED/stuck", "x", 0444);
+    OwnByToolUser(stuck);
+    ASSERT_EQ(link(stuck.c_str(), tree.Path("outside-link").c_str()), 0);
+    chmod(tree.Path("OLD/LOCKED").c_str(), 0555);
+
+    const ToolEnd end = RunAsUser("OLD\ny\n");
+
+    EXPECT_EQ(end.output, kPrompts + "Removing file: stuck\nUnable to delete\n");
+    struct stat details {};
+    ASSERT_EQ(stat(stuck.c_str(), &details), 0);
+    EXPECT_EQ(details.st_mode & 0777, 0444u);
+}
+
+TEST_F(KilltreeFailureTest, ASubdirectoryThatCannotBeEnteredStopsTheWalk) {
+    tree.Dir("OLD", 0777);
+    tree.Dir("OLD/SEALED", 0000);
+    const ToolEnd end = RunAsUser("OLD\ny\n");
+    ExpectCleanEnd(end);
+    EXPECT_EQ(end.output, kPrompts + "Error changing to SEALED\n");
+    EXPECT_TRUE(Exists(tree.Path("OLD/SEALED")));
+}
+
+TEST_F(KilltreeFailureTest, ASubdirectoryThatCannotBeRemovedStopsTheWalk) {
+    tree.Dir("OLD/SUB", 0777);
+    tree.File("OLD/SUB/f");
+    chmod(tree.Path("OLD").c_str(), 0555);
+    const ToolEnd end = RunAsUser("OLD\ny\n");
+    ExpectCleanEnd(end);
+    EXPECT_EQ(end.output, kPrompts + "Removing file: f\nRemoving SUB\nUnable to delete\n");
+    EXPECT_TRUE(Exists(tree.Path("OLD/SUB")));
+}
+
+TEST_F(KilltreeFailureTest, ANamedDirectoryThatCannotBeRemovedStaysEmpty) {
+    tree.Dir("P/OLD", 0777);
+    tree.File("P/OLD/f");
+    chmod(tree.Path("P").c_str(), 0555);
+    const ToolEnd end = RunAsUser("P/OLD\ny\n");
+    ExpectCleanEnd(end);
+    EXPECT_EQ(end.output, kPrompts + "Removing file: f\nRemoving P/OLD\n");
+    EXPECT_TRUE(Exists(tree.Path("P/OLD")));
+    EXPECT_TRUE(EntriesInOrder(tree.Path("P/OLD")).empty());
+}
+
+TEST_F(KilltreeTest, CtrlCEndsTheToolWithExitCode255) {
+    tree.Dir("BIG");
+    const int big = open(tree.Path("BIG").c_str(), O_RDONLY | O_DIRECTORY);
+    constexpr int kFiles = 20000;
+    for (int i = 0; i < kFiles; ++i) {
+        close(openat(big, ("file" + std::to_string(i)).c_str(), O_WRONLY | O_CREAT, 0644));
+    }
+    close(big);
+
+    {
+        // At a prompt.
+        ToolProcess tool(ToolPath("killtree"), {}, ToolSetup().In(tree.Root()));
+        ASSERT_TRUE(tool.WaitForOutput("Name of directory to remove: "));
+        kill(tool.Pid(), SIGINT);
+        const ToolEnd end = tool.Finish();
+        EXPECT_TRUE(end.exited);
+        EXPECT_EQ(end.exitCode, 255);
+    }
+    {
+        // During the walk: once its output fills the pipe that is no
+        // longer read, it waits there, far from done.
+        ToolProcess tool(ToolPath("killtree"), {}, ToolSetup().In(tree.Root()));
+        tool.Send("BIG\ny\n");
+        ASSERT_TRUE(tool.WaitForOutput("Removing file: "));
+        kill(tool.Pid(), SIGINT);
+        const ToolEnd end = tool.Finish();
+        EXPECT_TRUE(end.exited);
+        EXPECT_EQ(end.exitCode, 255);
+        const size_t left = EntriesInOrder(tree.Path("BIG")).size();
+        EXPECT_GT(left, 0u);
+        EXPECT_LT(left, static_cast<size_t>(kFiles));
+    }
+}
+
+TEST_F(KilltreeTest, AClosedOutputEndsItQuietly) {
+    MakeExampleTree();
+    ToolProcess tool(ToolPath("killtree"), {}, ToolSetup().In(tree.Root()));
+    tool.CloseOutput();
+    tool.Send("OLD\ny\n");
+    const ToolEnd end = tool.Finish();
+    ExpectCleanEnd(end);
+    // Nobody saw the prompt, so nothing was confirmed.
+    EXPECT_TRUE(Exists(tree.Path("OLD/A.TXT")));
+}
+
+TEST_F(KilltreeTest, ANameLongerThanALineHoldsIsNotCutShort) {
+    // The first 255 characters name a directory of their own.
+    const std::string first(200, 'p');
+    const std::string second(100, 'q');
+    tree.Dir(first + "/" + second);
+    const std::string prefix = (first + "/" + second).substr(0, 255);
+    tree.Dir(prefix);
+    tree.File(prefix + "/f");
+
+    const ToolEnd end = Run(first + "/" + second + "\ny\n");
+
+    ExpectCleanEnd(end);
+    EXPECT_EQ(end.output, kPrompts + "Error changing to " + prefix + "\n");
+    EXPECT_TRUE(Exists(tree.Path(prefix + "/f")));
+}
+
+TEST_F(KilltreeTest, HelpAndVersionPrintAndOtherArgumentsAreIgnored) {
+    const ToolEnd help = RunTool(ToolPath("killtree"), {"--help"}, {});
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_TRUE(help.output.starts_with("Usage: killtree")) << help.output;
+    const ToolEnd version = RunTool(ToolPath("killtree"), {"--version"}, {});
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_TRUE(version.output.starts_with("killtree (Tipstream Volume 6) ")) << version.output;
+
+    const std::string walk = MakeExampleTree();
+    const ToolEnd end =
+        RunTool(ToolPath("killtree"), {"-rf", "OLD"}, ToolSetup().In(tree.Root()), "OLD\ny\n");
+    ExpectCleanEnd(end);
+    EXPECT_EQ(end.output, kPrompts + walk + "Removing OLD\n");
+}
+
+}  // namespace

@@ -1,0 +1,34 @@
+// The tools' console output (standard output, DOS handle 1). Lines end with
+// "\n". Output to a terminal goes out at the end of every line and every
+// prompt; output to a file or a pipe is buffered until Flush().
+#pragma once
+
+#include <string>
+#include <string_view>
+
+class ConsoleWriter {
+  public:
+    using FailureAction = void (*)();
+
+    explicit ConsoleWriter(int fd);
+
+    // Called once when output cannot be written (a closed pipe, a full
+    // disk); from then on every write is dropped.
+    void SetFailureAction(FailureAction action) { onFailure_ = action; }
+
+    void Write(std::string_view text);
+    void WriteLine(std::string_view text);
+    // Written without a line end and shown at once.
+    void WritePrompt(std::string_view text);
+    void Flush();
+    bool Failed() const { return failed_; }
+
+  private:
+    void Fail();
+
+    int fd_;
+    bool toTerminal_;
+    bool failed_ = false;
+    std::string buffer_;
+    FailureAction onFailure_ = nullptr;
+};

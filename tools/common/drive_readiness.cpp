@@ -1,0 +1,67 @@
+#include "common/drive_readiness.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+
+#include "common/directory_stream.h"
+#include "dos/io_status.h"
+
+uint16_t DriveRootFailureStatus(int error) {
+    switch (error) {
+        case ENOENT:
+        case ENOMEDIUM:
+        case ENXIO:
+        case ENODEV:
+            return dosDriveNotReady;
+        default:
+            return DosStatusFromErrno(error);
+    }
+}
+
+bool IsMountPoint(int directory) {
+#ifdef STATX_ATTR_MOUNT_ROOT
+    struct statx details {};
+    if (statx(directory, "", AT_EMPTY_PATH, STATX_INO, &details) == 0 &&
+        (details.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) != 0) {
+        return (details.stx_attributes & STATX_ATTR_MOUNT_ROOT) != 0;
+    }
+#endif
+    // Older kernels: a mount root lives on another device than its parent,
+    // or is its own parent.
+    struct stat self {
+    }, parent{};
+    if (fstat(directory, &self) != 0 || fstatat(directory, "..", &parent, 0) != 0) return false;
+    return self.st_dev != parent.st_dev || self.st_ino == parent.st_ino;
+}
+
+namespace {
+// 0 when the directory holds an entry, 152 when it is empty, else the
+// status of the failed read.
+uint16_t EntriesStatus(int directory) {
+    // A descriptor of its own, so that the caller's read position stays put.
+    UniqueFd copy(openat(directory, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!copy.Valid()) return DriveRootFailureStatus(errno);
+    DirectoryStream stream(std::move(copy));
+    if (!stream.Open()) return DriveRootFailureStatus(errno);
+    DirectoryEntry entry{};
+    errno = 0;
+    while (stream.Next(entry)) {
+        if (!IsDotOrDotDot(entry.name)) return dosOk;
+    }
+    return errno != 0 ? DriveRootFailureStatus(errno) : dosDriveNotReady;
+}
+}  // namespace
+
+uint16_t OpenDriveRoot(const std::string& directory, UniqueFd& root) {
+    // The drive's own directory may be a link (a mapping is configuration).
+    UniqueFd opened(open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!opened.Valid()) return DriveRootFailureStatus(errno);
+    if (!IsMountPoint(opened.Get())) {
+        const uint16_t status = EntriesStatus(opened.Get());
+        if (status != dosOk) return status;
+    }
+    root = std::move(opened);
+    return dosOk;
+}

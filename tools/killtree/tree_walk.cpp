@@ -1,0 +1,160 @@
+#include "killtree/tree_walk.h"
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+
+namespace {
+constexpr int kOpenDirectory = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+
+// How many levels keep their directory open: enough for speed, and well
+// within the descriptor limit so that a tree thousands of levels deep does
+// not run out of them.
+size_t OpenWindowSize() {
+    rlimit limit{};
+    rlim_t available = 64;
+    if (getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) {
+        available = limit.rlim_cur;
+    } else {
+        available = 1024;
+    }
+    return static_cast<size_t>(std::clamp<rlim_t>(available / 2, 4, 256));
+}
+
+// The owner's write bit has no say in whether a file can be unlinked here,
+// so making the file writable only shows when the deletion has failed; it
+// is done then, with the same result and no extra system call for every
+// file. A file with other links keeps its mode, since they may lie outside
+// the tree.
+void GiveOwnerWritePermission(int directory, const char* name) {
+    struct stat details {};
+    if (fstatat(directory, name, &details, AT_SYMLINK_NOFOLLOW) != 0) return;
+    if (!S_ISREG(details.st_mode) || details.st_nlink != 1 || (details.st_mode & S_IWUSR) != 0) {
+        return;
+    }
+    fchmodat(directory, name, (details.st_mode & 07777) | S_IWUSR, AT_SYMLINK_NOFOLLOW);
+}
+}  // namespace
+
+TreeWalk::TreeWalk(ConsoleWriter& out) : out_(out), openWindow_(OpenWindowSize()) {
+    struct stat root {};
+    if (stat("/", &root) == 0) {
+        rootDevice_ = root.st_dev;
+        rootInode_ = root.st_ino;
+    }
+}
+
+bool TreeWalk::Stop(std::string_view message, std::string_view name) {
+    out_.Write(message);
+    out_.WriteLine(name);
+    levels_.clear();
+    return false;
+}
+
+bool TreeWalk::EmptyDirectory(int directory) {
+    UniqueFd own(openat(directory, ".", kOpenDirectory));
+    struct stat details {};
+    if (!own.Valid() || fstat(own.Get(), &details) != 0) return Stop("Unable to delete");
+    levels_.clear();
+    levels_.push_back({DirectoryStream(std::move(own)), details.st_dev, details.st_ino, {}});
+    if (!levels_.back().stream.Open()) return Stop("Unable to delete");
+
+    while (!levels_.empty()) {
+        Level& level = levels_.back();
+        DirectoryEntry entry{};
+        if (level.stream.Next(entry)) {
+            if (!HandleEntry(entry)) return false;
+            continue;
+        }
+        // Entries are deleted while the directory is read; one more pass
+        // after a pass that deleted something makes sure none was missed.
+        if (level.removedSincePassStart) {
+            level.removedSincePassStart = false;
+            level.stream.Rewind();
+            continue;
+        }
+        if (levels_.size() == 1) return true;
+        if (!FinishLevel()) return false;
+    }
+    return true;
+}
+
+bool TreeWalk::HandleEntry(const DirectoryEntry& entry) {
+    if (IsDotOrDotDot(entry.name)) return true;
+    bool isDirectory = entry.type == DT_DIR;
+    if (entry.type == DT_UNKNOWN) {
+        struct stat details {};
+        isDirectory =
+            fstatat(levels_.back().stream.Fd(), entry.name, &details, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISDIR(details.st_mode);
+    }
+    if (isDirectory) return EnterSubdirectory(entry.name);
+    return DeleteFileEntry(entry.name);
+}
+
+bool TreeWalk::DeleteFileEntry(const char* name) {
+    Level& level = levels_.back();
+    out_.Write("Removing file: ");
+    out_.WriteLine(name);
+    if (unlinkat(level.stream.Fd(), name, 0) != 0) {
+        GiveOwnerWritePermission(level.stream.Fd(), name);
+        return Stop("Unable to delete");
+    }
+    level.removedSincePassStart = true;
+    return true;
+}
+
+bool TreeWalk::EnterSubdirectory(std::string name) {
+    UniqueFd subdirectory(openat(levels_.back().stream.Fd(), name.c_str(), kOpenDirectory));
+    struct stat details {};
+    if (!subdirectory.Valid() || fstat(subdirectory.Get(), &details) != 0) {
+        return Stop("Error changing to ", name);
+    }
+    // A bind mount of the whole file system inside the tree.
+    if (details.st_dev == rootDevice_ && details.st_ino == rootInode_) {
+        return Stop(kFileSystemRootRefusal, name);
+    }
+    DirectoryStream stream(std::move(subdirectory));
+    if (!stream.Open()) return Stop("Error changing to ", name);
+    KeepOpenWindow();
+    levels_.push_back({std::move(stream), details.st_dev, details.st_ino, std::move(name)});
+    return true;
+}
+
+void TreeWalk::KeepOpenWindow() {
+    if (levels_.size() >= openWindow_) levels_[levels_.size() - openWindow_].stream.Close();
+}
+
+bool TreeWalk::ReopenParentOf(const Level& child) {
+    Level& parent = levels_.back();
+    UniqueFd reopened(openat(child.stream.Fd(), "..", kOpenDirectory));
+    struct stat details {};
+    if (!reopened.Valid() || fstat(reopened.Get(), &details) != 0 ||
+        details.st_dev != parent.device || details.st_ino != parent.inode) {
+        return false;
+    }
+    // Its read position is gone; every entry read before has been
+    // deleted, so reading starts again from the top.
+    parent.stream = DirectoryStream(std::move(reopened));
+    return parent.stream.Open();
+}
+
+bool TreeWalk::FinishLevel() {
+    Level child = std::move(levels_.back());
+    levels_.pop_back();
+    // The step back up: without it the subdirectory cannot be removed.
+    if (!levels_.back().stream.Open() && !ReopenParentOf(child)) return Stop("Unable to delete");
+    child.stream.Close();
+    Level& parent = levels_.back();
+    out_.Write("Removing ");
+    out_.WriteLine(child.name);
+    if (unlinkat(parent.stream.Fd(), child.name.c_str(), AT_REMOVEDIR) != 0) {
+        return Stop("Unable to delete");
+    }
+    parent.removedSincePassStart = true;
+    return true;
+}
