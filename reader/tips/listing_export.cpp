@@ -1,0 +1,77 @@
+#include "listing_export.h"
+
+#include "dos/text_file.h"
+#include "listing_markers.h"
+#include "textui/commands.h"
+#include "textui/desktop.h"
+#if __has_include("textui/file_dialog.h")
+#include "textui/file_dialog.h"
+#define TIPSTREAM_HAS_FILE_DIALOG 1
+#endif
+#include "textui/message_box.h"
+#include "textui/program.h"
+#include "tip_viewer.h"
+#include "tip_window.h"
+
+bool InListing = false;
+bool ListingWriteError = false;
+
+namespace {
+constexpr uint8_t listingHistory = 100;
+}  // namespace
+
+bool WriteListing(const std::string& fileName, const TTipViewer& viewer) {
+    InListing = false;
+    TTextFileReader existing;
+    if (existing.Open(fileName) == 0) {
+        uint16_t answer = MessageBox(fileName + " exists. Overwrite?", mfWarning | mfYesButton | mfNoButton | mfCancelButton);
+        existing.Close();
+        if (answer != cmYes) return true;
+    }
+    TTextFileWriter ListingFile;
+    if (ListingFile.Create(fileName) != 0) return false;
+    ListingWriteError = false;
+    const TLineCollection& lines = *viewer.Lines;
+    std::string out;
+    for (int i = 0; i < lines.Count(); ++i) {
+        if (ListingWriteError) continue;
+        const std::string* line = lines.Line(i);
+        std::string_view text = StrOf(line);
+        if (line) {
+            if (InListing) {
+                if (ContainsMarker(text, endListingMarker)) {
+                    InListing = false;
+                    continue;
+                }
+            } else {
+                if (ContainsMarker(text, beginListingMarker)) InListing = true;
+                continue;
+            }
+        } else if (!InListing) {
+            continue;
+        }
+        out.assign(text);
+        out += "\r\n";
+        if (!ListingFile.Write(out)) ListingWriteError = true;
+    }
+    bool closed = ListingFile.Close() == 0;
+    return closed && !ListingWriteError;
+}
+
+void ExportListing() {
+#ifdef TIPSTREAM_HAS_FILE_DIALOG
+    if (!CurrentTipViewer() || !TProgram::application) return;
+    auto* dialog = new TFileDialog("*.*", "Write listing to a file", "~N~ame", fdOKButton, listingHistory);
+    TView* valid = TProgram::application->ValidView(dialog);
+    if (!valid) return;
+    uint16_t result = TProgram::deskTop->ExecView(valid);
+    if (result != cmCancel) {
+        std::string name;
+        dialog->GetFileName(name);
+        TTipViewer* viewer = CurrentTipViewer();
+        if (viewer && !WriteListing(name, *viewer))
+            MessageBox("\x03" "Cannot write to " + name + ".", mfError | mfOKButton);
+    }
+    delete dialog;
+#endif
+}

@@ -1,0 +1,25 @@
+// The scrolling text of one tip, read whole from its file when it is made.
+#pragma once
+
+#include <string>
+
+#include "line_collection.h"
+#include "textui/scroller.h"
+
+class TTipViewer : public TScroller {
+public:
+    // Loads the tip with this base name; a file that cannot be opened is
+    // reported at once and leaves the viewer not Loaded.
+    TTipViewer(const TRect& bounds, TScrollBar* hScrollBar, TScrollBar* vScrollBar, const std::string& baseName);
+    ~TTipViewer() override;
+
+    TLineCollection* Lines;
+    bool Loaded = false;
+    bool HasListing = false;
+
+    void Draw() override;
+    bool Valid(uint16_t command) override;
+
+private:
+    void Load(const std::string& baseName);
+};

@@ -1,0 +1,66 @@
+// A reader session on the headless screen: the script is queued first,
+// then the application is built (which runs the welcome dialog and the
+// first menu) and run.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "app/tip_app.h"
+#include "textui/headless_driver.h"
+#include "textui/keys.h"
+#include "tips/tip_window.h"
+
+struct AppSession {
+    explicit AppSession(int columns = 80, int rows = 25, uint16_t mode = smCO80) : screen(columns, rows, mode) {}
+    ~AppSession() {
+        app.reset();
+        // Sessions must leave the bookkeeping as they found it.
+        EXPECT_EQ(OpenWindows, 0);
+    }
+    // Closes the welcome dialog and leaves the first menu.
+    AppSession& PastWelcome() {
+        screen.Key(kbEnter).Key(kbEsc).Key(kbEsc);
+        return *this;
+    }
+    void Start() { app = std::make_unique<TTipApp>(screen); }
+    // Starts, runs the script, and quits with Alt-X.
+    void Run() {
+        screen.Key(kbAltX);
+        Start();
+        app->Run();
+    }
+
+    THeadlessDriver screen;
+    std::unique_ptr<TTipApp> app;
+};
+
+// A temporary directory, made current for the test, with tip files in it.
+class TipDirectory {
+public:
+    TipDirectory() {
+        char pattern[] = "/tmp/tipstream-tips-XXXXXX";
+        path_ = mkdtemp(pattern);
+        previous_ = std::filesystem::current_path();
+        std::filesystem::current_path(path_);
+    }
+    ~TipDirectory() {
+        std::filesystem::current_path(previous_);
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    // Writes a tip file with exactly these bytes.
+    void Write(const std::string& name, const std::string& bytes) const {
+        std::ofstream(path_ / name, std::ios::binary) << bytes;
+    }
+    std::filesystem::path Path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+    std::filesystem::path previous_;
+};
