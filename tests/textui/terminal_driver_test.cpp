@@ -1,0 +1,512 @@
+#include "textui/terminal_driver.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "textui/cp437.h"
+#include "textui/keys.h"
+
+// How attributes look --------------------------------------------------
+
+TEST(TerminalDriver, AttributesMapToTerminalStyles) {
+    struct Case {
+        uint8_t attr;
+        uint16_t mode;
+        int colours;
+        TCellStyle style;
+    } cases[] = {
+        // PC colour order (blue 1, red 4, brown 6) becomes curses order.
+        {0x1F, smCO80, 16, {15, 4}},
+        {0x70, smCO80, 16, {0, 7}},
+        {0x4E, smCO80, 16, {11, 1}},
+        {0x2A, smCO80, 16, {10, 2}},
+        {0x36, smCO80, 16, {3, 6}},
+        {0xF0, smCO80, 16, {0, 15}},  // bright background
+        {0x1F, smCO80, 8, {7, 4, true}},
+        {0xF0, smCO80, 8, {0, 7}},
+        // Without colour: light backgrounds reversed, bright text bold.
+        {0x07, smBW80, 0, {}},
+        {0x70, smBW80, 0, {-1, -1, false, true}},
+        {0x0F, smBW80, 0, {-1, -1, true}},
+        {0x7F, smBW80, 0, {-1, -1, true, true}},
+        {0x1F, smBW80, 0, {-1, -1, true}},
+        {0x20, smBW80, 0, {}},
+        {0x01, smMono, 0, {-1, -1, false, false, true}},
+        {0x09, smMono, 0, {-1, -1, true, false, true}},
+        {0x70, smMono, 0, {-1, -1, false, true}},
+        {0x01, smBW80, 0, {}},
+    };
+    for (const auto& c : cases) {
+        TCellStyle style = StyleOfAttribute(c.attr, c.mode, c.colours);
+        EXPECT_EQ(style, c.style) << "attr " << int(c.attr) << " mode " << c.mode << " colours "
+                                  << c.colours << ": " << style.foreground << "/"
+                                  << style.background << " b" << style.bold << " r" << style.reverse
+                                  << " u" << style.underline;
+    }
+}
+
+// The driver on a pseudo-terminal ---------------------------------------
+
+namespace {
+
+using TChildBody = std::function<void(TTerminalDriver& driver, FILE* report)>;
+
+struct TChildOptions {
+    int columns = 80;
+    int rows = 25;
+    const char* term = "xterm-256color";
+    const char* noColor = nullptr;
+    bool inputFromNull = false;
+};
+
+// A child process that runs a body with a driver on a pseudo-terminal. The
+// parent sees what the child writes to the terminal, reads the lines the
+// child reports on a pipe and types on the terminal.
+class TPtyChild {
+  public:
+    TPtyChild(const TChildOptions& options, const TChildBody& body) {
+        int reportPipe[2];
+        if (pipe(reportPipe) != 0) return;
+        winsize size{};
+        size.ws_col = static_cast<unsigned short>(options.columns);
+        size.ws_row = static_cast<unsigned short>(options.rows);
+        pid_ = forkpty(&master_, nullptr, nullptr, &size);
+        if (pid_ == 0) {
+            close(reportPipe[0]);
+            RunChild(options, body, reportPipe[1]);
+        }
+        close(reportPipe[1]);
+        report_ = reportPipe[0];
+    }
+
+    ~TPtyChild() {
+        if (pid_ > 0 && !reaped_) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+        if (master_ >= 0) close(master_);
+        if (report_ >= 0) close(report_);
+    }
+
+    bool Started() const { return pid_ > 0 && master_ >= 0; }
+    pid_t Pid() const { return pid_; }
+
+    // The next line the child reports, "" when none comes in time.
+    std::string ReportLine(int timeoutMs = 5000) {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+        for (;;) {
+            size_t end = reports_.find('\n');
+            if (end != std::string::npos) {
+                std::string line = reports_.substr(0, end);
+                reports_.erase(0, end + 1);
+                return line;
+            }
+            int left = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                            deadline - std::chrono::steady_clock::now())
+                                            .count());
+            if (left <= 0) return "";
+            // Keep the terminal drained meanwhile, or the child blocks writing.
+            pollfd fds[2] = {{report_, POLLIN, 0}, {master_, POLLIN, 0}};
+            if (poll(fds, 2, left) <= 0) continue;
+            if (fds[1].revents) ReadTerminal();
+            if (fds[0].revents) {
+                char buffer[256];
+                ssize_t n = read(report_, buffer, sizeof buffer);
+                if (n <= 0) return "";
+                reports_.append(buffer, static_cast<size_t>(n));
+            }
+        }
+    }
+
+    void Type(const std::string& bytes) {
+        ASSERT_EQ(write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    }
+
+    void Resize(int columns, int rows) {
+        winsize size{};
+        size.ws_col = static_cast<unsigned short>(columns);
+        size.ws_row = static_cast<unsigned short>(rows);
+        ASSERT_EQ(ioctl(master_, TIOCSWINSZ, &size), 0);
+    }
+
+    // Reads the terminal until the child has gone and returns its wait status.
+    int Finish() {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (std::chrono::steady_clock::now() < deadline) {
+            pollfd fd = {master_, POLLIN, 0};
+            int ready = poll(&fd, 1, 100);
+            if (ready > 0 && !ReadTerminal()) break;  // EIO: every slave is closed
+            int status = 0;
+            if (ready == 0 && waitpid(pid_, &status, WNOHANG) == pid_) {
+                reaped_ = true;
+                while (ReadTerminal()) {
+                }
+                return status;
+            }
+        }
+        int status = 0;
+        waitpid(pid_, &status, 0);
+        reaped_ = true;
+        return status;
+    }
+
+    // The terminal's modes as the child left them.
+    termios Modes() const {
+        termios modes{};
+        tcgetattr(master_, &modes);
+        return modes;
+    }
+
+    const std::string& Output() const { return output_; }
+
+  private:
+    [[noreturn]] static void RunChild(const TChildOptions& options, const TChildBody& body,
+                                      int reportFd) {
+        rlimit noCore{0, 0};
+        setrlimit(RLIMIT_CORE, &noCore);
+        setenv("TERM", options.term, 1);
+        setenv("LC_ALL", "C.UTF-8", 1);
+        if (options.noColor)
+            setenv("NO_COLOR", options.noColor, 1);
+        else
+            unsetenv("NO_COLOR");
+        FILE* report = fdopen(reportFd, "w");
+        setvbuf(report, nullptr, _IOLBF, 0);
+        try {
+            int input = options.inputFromNull ? open("/dev/null", O_RDONLY) : 0;
+            TTerminalDriver driver(input, 1);
+            body(driver, report);
+        } catch (const std::exception& e) {
+            std::fprintf(report, "exception %s\n", e.what());
+            std::fflush(report);
+            _exit(3);
+        }
+        std::fflush(report);
+        _exit(0);
+    }
+
+    bool ReadTerminal() {
+        char buffer[4096];
+        ssize_t n = read(master_, buffer, sizeof buffer);
+        if (n <= 0) return false;
+        output_.append(buffer, static_cast<size_t>(n));
+        return true;
+    }
+
+    pid_t pid_ = -1;
+    int master_ = -1;
+    int report_ = -1;
+    bool reaped_ = false;
+    std::string reports_;
+    std::string output_;
+};
+
+std::string Utf8(char32_t c) {
+    std::string s;
+    if (c < 0x80) {
+        s += static_cast<char>(c);
+    } else if (c < 0x800) {
+        s += static_cast<char>(0xC0 | (c >> 6));
+        s += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        s += static_cast<char>(0xE0 | (c >> 12));
+        s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        s += static_cast<char>(0x80 | (c & 0x3F));
+    }
+    return s;
+}
+
+// A screen with every code page 437 byte once, in rows of 32, and some
+// attributes below.
+std::vector<TScreenCell> TestScreen(int columns, int rows) {
+    std::vector<TScreenCell> cells(static_cast<size_t>(columns * rows));
+    for (int b = 0; b < 256; ++b) {
+        int x = b % 32, y = b / 32;
+        if (x < columns && y < rows)
+            cells[static_cast<size_t>(y * columns + x)] = {static_cast<uint8_t>(b), 0x07};
+    }
+    const uint8_t attrs[] = {0x1F, 0x70, 0x0F, 0x4E};
+    for (int i = 0; i < 4 && 9 < rows && i < columns; ++i)
+        cells[static_cast<size_t>(9 * columns + i)] = {'X', attrs[i]};
+    return cells;
+}
+
+void ShowTestScreen(TTerminalDriver& driver, FILE* report) {
+    auto cells = TestScreen(driver.Columns(), driver.Rows());
+    driver.Show(cells.data(), driver.Columns(), driver.Rows());
+    driver.SetCursor(3, 4, true);
+    std::fprintf(report, "shown %dx%d mode %d\n", driver.Columns(), driver.Rows(),
+                 driver.ScreenMode());
+}
+
+// Shows the test screen, reports every event as a line, ends on 'q'.
+void EchoEvents(TTerminalDriver& driver, FILE* report) {
+    ShowTestScreen(driver, report);
+    for (;;) {
+        TDriverEvent e;
+        if (!driver.WaitEvent(100, e)) continue;
+        switch (e.kind) {
+            case TDriverEventKind::Key:
+                std::fprintf(report, "key %04x %x\n", e.keyCode, e.shiftState);
+                if (e.keyCode == KeyCodeOfChar('q')) return;
+                if (e.keyCode == KeyCodeOfChar('a')) std::abort();
+                break;
+            case TDriverEventKind::Resize: {
+                std::fprintf(report, "resize %dx%d\n", driver.Columns(), driver.Rows());
+                auto cells = TestScreen(80, 25);  // larger than the terminal now
+                driver.Show(cells.data(), 80, 25);
+                break;
+            }
+            default:
+                std::fprintf(report, "mouse %d %d %d %d,%d %d\n", static_cast<int>(e.kind),
+                             e.button, e.buttons, e.x, e.y, e.wheel);
+                break;
+        }
+    }
+}
+
+std::string Key(uint16_t code, uint8_t shift = 0) {
+    char line[32];
+    std::snprintf(line, sizeof line, "key %04x %x", code, shift);
+    return line;
+}
+
+bool ModesRestored(const termios& modes) {
+    return (modes.c_lflag & ICANON) && (modes.c_lflag & ECHO) && (modes.c_lflag & ISIG) &&
+           (modes.c_iflag & ICRNL);
+}
+
+// The parameters of every SGR sequence (ESC [ ... m) in the output.
+std::vector<std::vector<int>> SgrSequences(const std::string& output) {
+    std::vector<std::vector<int>> sequences;
+    for (size_t at = output.find("\x1b["); at != std::string::npos;
+         at = output.find("\x1b[", at + 1)) {
+        size_t end = output.find_first_not_of("0123456789;", at + 2);
+        if (end == std::string::npos || output[end] != 'm') continue;
+        std::vector<int> params;
+        std::stringstream text(output.substr(at + 2, end - at - 2));
+        for (std::string p; std::getline(text, p, ';');)
+            params.push_back(p.empty() ? 0 : std::stoi(p));
+        sequences.push_back(params);
+    }
+    return sequences;
+}
+
+// Colour parameters (foreground or background) among them.
+std::vector<int> ColourParameters(const std::string& output) {
+    std::vector<int> found;
+    for (const auto& params : SgrSequences(output))
+        for (int n : params)
+            if ((n >= 30 && n <= 38) || (n >= 40 && n <= 48) || (n >= 90 && n <= 107))
+                found.push_back(n);
+    return found;
+}
+
+bool HasSgrParameter(const std::string& output, int wanted) {
+    for (const auto& params : SgrSequences(output))
+        for (int n : params)
+            if (n == wanted) return true;
+    return false;
+}
+
+constexpr const char* kMouseOn = "\x1b[?1000h\x1b[?1002h\x1b[?1006h";
+constexpr const char* kMouseOff = "\x1b[?1006l\x1b[?1002l\x1b[?1000l";
+constexpr const char* kAltScreenOn = "\x1b[?1049h";
+constexpr const char* kAltScreenOff = "\x1b[?1049l";
+constexpr const char* kCursorShown = "\x1b[?25h";
+
+}  // namespace
+
+TEST(TerminalDriver, DrawsCodePage437AsUtf8AndRestoresOnExit) {
+    TPtyChild child({}, EchoEvents);
+    ASSERT_TRUE(child.Started());
+    ASSERT_EQ(child.ReportLine(), "shown 80x25 mode 3");
+    child.Type("q");
+    ASSERT_EQ(child.ReportLine(), Key(KeyCodeOfChar('q')));
+    int status = child.Finish();
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+
+    const std::string& out = child.Output();
+    for (int b = 1; b < 256; ++b) {
+        if (b == 0x20 || b == 0xFF) continue;  // blanks
+        EXPECT_NE(out.find(Utf8(Cp437Glyph(static_cast<uint8_t>(b)))), std::string::npos)
+            << "glyph of byte " << b;
+    }
+    for (unsigned char c : out)
+        EXPECT_TRUE(c >= 0x20 || c == 0x1B || c == '\r' || c == '\n' || c == '\b')
+            << "control byte " << int(c);
+    // 0x1F: bright white on blue; 0x4E: yellow on red.
+    EXPECT_NE(out.find("\x1b[97m"), std::string::npos);
+    EXPECT_NE(out.find("\x1b[44m"), std::string::npos);
+    EXPECT_NE(out.find("\x1b[93m"), std::string::npos);
+    EXPECT_NE(out.find("\x1b[41m"), std::string::npos);
+
+    size_t mouseOn = out.find(kMouseOn), altOn = out.find(kAltScreenOn);
+    ASSERT_NE(mouseOn, std::string::npos);
+    ASSERT_NE(altOn, std::string::npos);
+    EXPECT_GT(out.rfind(kMouseOff), mouseOn);
+    EXPECT_GT(out.rfind(kAltScreenOff), altOn);
+    EXPECT_TRUE(ModesRestored(child.Modes()));
+}
+
+TEST(TerminalDriver, EndingSignalsRestoreTheTerminal) {
+    for (int sig : {SIGTERM, SIGHUP, SIGQUIT, SIGINT, SIGSEGV, SIGBUS, SIGFPE, SIGABRT}) {
+        SCOPED_TRACE(strsignal(sig));
+        TPtyChild child({}, EchoEvents);
+        ASSERT_TRUE(child.Started());
+        ASSERT_EQ(child.ReportLine(), "shown 80x25 mode 3");
+        EXPECT_FALSE(ModesRestored(child.Modes()));  // raw while the driver runs
+        size_t before = child.Output().size();
+        ASSERT_EQ(child.Output().find(kMouseOff), std::string::npos);
+        ASSERT_EQ(kill(child.Pid(), sig), 0);
+        int status = child.Finish();
+        ASSERT_TRUE(WIFSIGNALED(status)) << status;
+        EXPECT_EQ(WTERMSIG(status), sig);
+        std::string after = child.Output().substr(before);
+        EXPECT_NE(after.find(kMouseOff), std::string::npos);
+        EXPECT_NE(after.find(kAltScreenOff), std::string::npos);
+        EXPECT_NE(after.find(kCursorShown), std::string::npos);
+        EXPECT_TRUE(ModesRestored(child.Modes()));
+    }
+}
+
+TEST(TerminalDriver, CrashInsideTheProgramRestoresTheTerminal) {
+    TPtyChild child({}, EchoEvents);
+    ASSERT_TRUE(child.Started());
+    ASSERT_EQ(child.ReportLine(), "shown 80x25 mode 3");
+    child.Type("a");  // the child aborts
+    int status = child.Finish();
+    ASSERT_TRUE(WIFSIGNALED(status)) << status;
+    EXPECT_EQ(WTERMSIG(status), SIGABRT);
+    EXPECT_NE(child.Output().find(kMouseOff), std::string::npos);
+    EXPECT_NE(child.Output().find(kAltScreenOff), std::string::npos);
+    EXPECT_TRUE(ModesRestored(child.Modes()));
+}
+
+TEST(TerminalDriver, KeysAndMouseArriveRaw) {
+    TPtyChild child({}, EchoEvents);
+    ASSERT_TRUE(child.Started());
+    ASSERT_EQ(child.ReportLine(), "shown 80x25 mode 3");
+    struct Step {
+        std::string typed;
+        std::vector<std::string> reported;
+    } steps[] = {
+        {"\x1b[A", {Key(kbUp)}},
+        {"x\r", {Key(KeyCodeOfChar('x')), Key(kbEnter)}},  // CR stays CR
+        {"\x03\x13\x1a\x1c",
+         {Key(0x2E03, kbCtrlShift), Key(0x1F13, kbCtrlShift), Key(0x2C1A, kbCtrlShift),
+          Key(0x001C, kbCtrlShift)}},
+        {"\x1b[1;5D\x1b[15;5~", {Key(kbCtrlLeft, kbCtrlShift), Key(kbCtrlF5, kbCtrlShift)}},
+        {"\x1bx", {Key(kbAltX, kbAltShift)}},
+        {"\x1b", {Key(kbEsc)}},  // alone: it must come without a further key
+        {"\xe2\x94\x80", {Key(0x00C4)}},
+        {"\x1b[<0;5;3M\x1b[<32;6;3M\x1b[<0;6;3m",
+         {"mouse 2 1 1 4,2 0", "mouse 4 0 1 5,2 0", "mouse 3 1 0 5,2 0"}},
+        {"\x1b[<65;1;1M", {"mouse 5 0 0 0,0 1"}},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(testing::PrintToString(step.typed));
+        child.Type(step.typed);
+        for (const auto& line : step.reported) EXPECT_EQ(child.ReportLine(), line);
+    }
+    child.Type("q");
+    EXPECT_EQ(child.ReportLine(), Key(KeyCodeOfChar('q')));
+    int status = child.Finish();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+}
+
+TEST(TerminalDriver, FollowsTheTerminalSizeDownToOneCell) {
+    TPtyChild child({.columns = 100, .rows = 30}, EchoEvents);
+    ASSERT_TRUE(child.Started());
+    ASSERT_EQ(child.ReportLine(), "shown 100x30 mode 3");
+    for (auto [columns, rows] : {std::pair{132, 43}, {1, 1}, {20, 3}, {200, 60}}) {
+        child.Resize(columns, rows);
+        EXPECT_EQ(child.ReportLine(),
+                  "resize " + std::to_string(columns) + "x" + std::to_string(rows));
+    }
+    child.Type("q");
+    EXPECT_EQ(child.ReportLine(), Key(KeyCodeOfChar('q')));
+    int status = child.Finish();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+}
+
+TEST(TerminalDriver, ScreenModeFollowsTheTerminalAndNoColor) {
+    struct Case {
+        const char* term;
+        const char* noColor;
+        uint16_t mode;
+    } cases[] = {{"xterm-256color", nullptr, smCO80},
+                 {"xterm", nullptr, smCO80},
+                 {"xterm-256color", "", smCO80},
+                 {"xterm-256color", "1", smBW80},
+                 {"vt100", nullptr, smMono}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.term) + " NO_COLOR=" + (c.noColor ? c.noColor : "unset"));
+        TPtyChild child({.term = c.term, .noColor = c.noColor}, ShowTestScreen);
+        ASSERT_TRUE(child.Started());
+        EXPECT_EQ(child.ReportLine(), "shown 80x25 mode " + std::to_string(c.mode));
+        int status = child.Finish();
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        if (c.mode != smCO80) {
+            EXPECT_EQ(ColourParameters(child.Output()), std::vector<int>{});
+            // The light-grey background of 0x70 shows reversed.
+            EXPECT_TRUE(HasSgrParameter(child.Output(), 7));
+            EXPECT_TRUE(HasSgrParameter(child.Output(), 1));  // bold for 0x0F
+        }
+    }
+}
+
+TEST(TerminalDriver, WaitingDoesNotSpinEvenWhenInputHasEnded) {
+    auto wait = [](TTerminalDriver& driver, FILE* report) {
+        rusage before{}, after{};
+        getrusage(RUSAGE_SELF, &before);
+        TDriverEvent event;
+        int events = 0;
+        for (int i = 0; i < 5; ++i) events += driver.WaitEvent(100, event) ? 1 : 0;
+        getrusage(RUSAGE_SELF, &after);
+        auto micros = [](const rusage& r) {
+            return (r.ru_utime.tv_sec + r.ru_stime.tv_sec) * 1000000L + r.ru_utime.tv_usec +
+                   r.ru_stime.tv_usec;
+        };
+        std::fprintf(report, "events %d closed %d cpu %ld\n", events, driver.InputClosed(),
+                     micros(after) - micros(before));
+    };
+    TPtyChild child({.inputFromNull = true}, wait);
+    ASSERT_TRUE(child.Started());
+    std::string line = child.ReportLine();
+    int events = -1, closed = -1;
+    long cpu = -1;
+    ASSERT_EQ(std::sscanf(line.c_str(), "events %d closed %d cpu %ld", &events, &closed, &cpu), 3)
+        << line;
+    EXPECT_EQ(events, 0);
+    EXPECT_EQ(closed, 1);
+    // Half a second of waiting; a spinning wait would burn all of it.
+    EXPECT_LT(cpu, 100000);
+    child.Finish();
+}
+
+TEST(TerminalDriver, UnknownTerminalTypeIsAnErrorNotAnExit) {
+    TPtyChild child({.term = "no-such-terminal"}, ShowTestScreen);
+    ASSERT_TRUE(child.Started());
+    EXPECT_EQ(child.ReportLine().rfind("exception ", 0), 0u);
+    int status = child.Finish();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 3) << status;
+    EXPECT_TRUE(ModesRestored(child.Modes()));
+}
