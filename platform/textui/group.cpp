@@ -83,11 +83,13 @@ void TGroup::SelectView(TView* view, bool enable) {
 
 void TGroup::SetCurrent(TView* view, SelectMode mode) {
     if (current == view) return;
+    // Entering a modal view keeps the old one selected, so that leaving it
+    // only has to give the focus back.
     TView* old = current;
-    if (mode != enterSelect) FocusView(old, false);
-    if (mode != leaveSelect) SelectView(old, false);
-    current = view;
+    FocusView(old, false);
+    if (mode != enterSelect) SelectView(old, false);
     if (mode != leaveSelect) SelectView(view, true);
+    current = view;
     FocusView(view, true);
 }
 

@@ -16,11 +16,8 @@ void THeadlessDriver::SetCursor(int x, int y, bool visible) {
     cursorVisible = visible;
 }
 
-bool THeadlessDriver::WaitEvent(int, TDriverEvent& event) {
-    if (!idled_) {
-        idled_ = true;
-        return false;
-    }
+bool THeadlessDriver::WaitEvent(int timeoutMs, TDriverEvent& event) {
+    if (timeoutMs == 0) return false;
     while (!script_.empty() && std::holds_alternative<std::function<void()>>(script_.front())) {
         auto check = std::get<std::function<void()>>(script_.front());
         script_.pop_front();
@@ -33,7 +30,6 @@ bool THeadlessDriver::WaitEvent(int, TDriverEvent& event) {
     emptyWaits_ = 0;
     event = std::get<TDriverEvent>(script_.front());
     script_.pop_front();
-    idled_ = false;
     if (event.kind == TDriverEventKind::Resize) {
         columns_ = event.x;
         rows_ = event.y;

@@ -27,8 +27,9 @@ public:
     uint16_t ScreenMode() const override { return mode_; }
     void Show(const TScreenCell* cells, int columns, int rows) override;
     void SetCursor(int x, int y, bool visible) override;
-    // Before each scripted item the program gets one empty wait, so that it
-    // runs an idle pass and paints, as it would between real key presses.
+    // A wait without timeout finds nothing, as when no key is pressed; a
+    // blocking wait takes the next scripted item, so checks see the screen
+    // after every idle pass has run and the program painted.
     bool WaitEvent(int timeoutMs, TDriverEvent& event) override;
 
     // The script.
@@ -67,6 +68,5 @@ private:
     int rows_;
     uint16_t mode_;
     uint8_t buttons_ = 0;
-    bool idled_ = false;
     int emptyWaits_ = 0;
 };

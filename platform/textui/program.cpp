@@ -82,7 +82,10 @@ bool TProgram::ReadDriverEvent(TEvent& event) {
     if (display_.Dirty()) display_.Repaint(*this);
     using clock = std::chrono::steady_clock;
     TDriverEvent d;
-    int timeout = buttons_ ? 50 : idleTimeoutMs;
+    // Idle runs as soon as no input is waiting, and again at once while it
+    // keeps changing the command set; only then does the wait block.
+    int timeout = busy_ || commandSetChanged ? 0 : (buttons_ ? 50 : idleTimeoutMs);
+    busy_ = false;
     if (!display_.Driver().WaitEvent(timeout, d)) {
         // A held button repeats, for scroll bar arrows and the like.
         if (buttons_) {
@@ -101,6 +104,7 @@ bool TProgram::ReadDriverEvent(TEvent& event) {
         return false;
     }
     event = TEvent{};
+    busy_ = true;
     switch (d.kind) {
         case TDriverEventKind::Key:
             event.what = evKeyDown;

@@ -61,4 +61,6 @@ private:
     std::chrono::steady_clock::time_point lastMouseEvent_{};
     TPoint lastClickWhere_{-1, -1};
     bool autoStarted_ = false;
+    // Set when an event came since the last idle pass.
+    bool busy_ = true;
 };
