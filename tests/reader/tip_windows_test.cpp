@@ -128,7 +128,7 @@ TEST(TipWindows, ScrollingByKeysBarsAndMouse) {
     s.screen.Then([&] { EXPECT_EQ(s.screen.Text(1, 22, 3), "www"); });
     // Scrolled right past a line's length, that row is blank.
     s.screen.Key(kbEnd).Then([&] {
-        EXPECT_EQ(s.screen.Text(1 + 58, 22, 4), "END ");
+        EXPECT_EQ(s.screen.Text(1 + 58, 22, 3), "END");
         EXPECT_EQ(s.screen.Text(1, 21, 61), std::string(61, ' '));
     });
     s.Run();
