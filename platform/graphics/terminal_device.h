@@ -1,0 +1,24 @@
+// The graphics screen on the terminal: the alternate screen while a mode
+// runs, the picture drawn there (terminal_picture.h), the normal screen
+// back with nothing left of it on closegraph. Inert when standard output is
+// not a terminal.
+#pragma once
+
+#include "adapter_detection.h"
+#include "graphics_device.h"
+#include "terminal_query.h"
+
+class TerminalDevice : public GraphicsDevice {
+  public:
+    int DetectAdapter() override;
+    void Open(int width, int height) override;
+    void Show(const Framebuffer& pixels, std::span<const Rgb> colours) override;
+    void Close() override;
+
+  private:
+    bool open_ = false;
+    TerminalTraits traits_;
+    TerminalAbilities abilities_;
+};
+
+TerminalDevice& TheTerminalDevice();
