@@ -1,0 +1,99 @@
+#include <sys/stat.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "app_session.h"
+#include "textui/commands.h"
+#include "tips/listing_export.h"
+#include "tips/tip_viewer.h"
+
+namespace {
+
+std::string ReadFile(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::unique_ptr<TTipViewer> Viewer(const TipDirectory& dir, const std::string& content) {
+    dir.Write("TSDOS000.TIP", content);
+    return std::make_unique<TTipViewer>(TRect(0, 0, 61, 21), nullptr, nullptr, "TSDOS000");
+}
+
+const std::string B = "---- BEGIN LISTING ----";
+const std::string E = "---- END LISTING ----";
+
+}  // namespace
+
+TEST(WriteListing, WritesEveryBlockByTheListingRule) {
+    struct Case {
+        const char* name;
+        std::string tip;
+        std::string file;
+    } cases[] = {
+        {"two blocks back to back", "intro\r\n" + B + "\r\na\r\n" + E + "\r\nmiddle\r\n" + B + "\r\nb\r\n" + E + "\r\nend\r\n",
+         "a\r\nb\r\n"},
+        {"END with text around it closes", B + "\r\none\r\nx " + E + " y\r\ntwo\r\n", "one\r\n"},
+        {"empty lines inside only", "\r\n" + B + "\r\n\r\nx\r\n\r\n" + E + "\r\n\r\n", "\r\nx\r\n\r\n"},
+        {"no END runs to the last line", "t\r\n" + B + "\r\nl1\r\nl2", "l1\r\nl2\r\n"},
+        {"no BEGIN gives an empty file", "just text\r\n" + E + "\r\n", ""},
+        {"BEGIN inside a block is text", B + "\r\n" + B + " again\r\n" + E + "\r\n", B + " again\r\n"},
+        {"both markers open outside, close inside",
+         "x" + B + E + "\r\nin\r\n" + B + E + "\r\nout\r\n", "in\r\n"},
+        {"a 255-character line whole", B + "\r\n" + std::string(255, 'q') + "\r\n", std::string(255, 'q') + "\r\n"},
+        {"bytes as they are", B + "\r\n\xC9\xCD\xBB \x01\r\n", "\xC9\xCD\xBB \x01\r\n"},
+    };
+    TipDirectory dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto viewer = Viewer(dir, c.tip);
+        auto out = dir.Path() / (std::string("out-") + std::to_string(&c - cases));
+        EXPECT_TRUE(WriteListing(out.string(), *viewer));
+        EXPECT_EQ(ReadFile(out), c.file);
+    }
+}
+
+TEST(WriteListing, AsksBeforeReplacingAFile) {
+    struct Case {
+        const char* name;
+        std::function<void(THeadlessDriver&)> answer;
+        bool replaced;
+    } cases[] = {
+        {"Yes", [](THeadlessDriver& d) { d.Key(kbEnter); }, true},
+        {"No", [](THeadlessDriver& d) { d.Key(kbTab).Key(kbEnter); }, false},
+        {"Cancel", [](THeadlessDriver& d) { d.Key(kbTab).Key(kbTab).Key(kbEnter); }, false},
+        {"Esc", [](THeadlessDriver& d) { d.Key(kbEsc); }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TipDirectory dir;
+        AppSession s;
+        auto viewer = Viewer(dir, B + "\r\nnew\r\n");
+        std::string out = (dir.Path() / "LIST.BAT").string();
+        dir.Write("LIST.BAT", "old contents");
+        s.PastWelcome();
+        bool result = false;
+        s.screen.Then([&] {
+            // Runs the question modally from here.
+            result = WriteListing(out, *viewer);
+        });
+        s.screen.Then([&] { EXPECT_TRUE(s.screen.Contains(out.substr(0, 20))); });
+        c.answer(s.screen);
+        // The question shows the name and the three buttons.
+        s.Run();
+        EXPECT_TRUE(result);
+        EXPECT_EQ(ReadFile(out), c.replaced ? "new\r\n" : "old contents");
+    }
+}
+
+TEST(WriteListing, FailuresAreReported) {
+    TipDirectory dir;
+    auto viewer = Viewer(dir, B + "\r\nline\r\n");
+    EXPECT_FALSE(WriteListing((dir.Path() / "missing" / "x.txt").string(), *viewer));
+    EXPECT_FALSE(WriteListing("/dev/full", *viewer)) << "a write or the close fails";
+    ::mkdir((dir.Path() / "ro").c_str(), 0555);
+    if (::geteuid() != 0) EXPECT_FALSE(WriteListing((dir.Path() / "ro" / "x.txt").string(), *viewer));
+}
