@@ -381,6 +381,16 @@ TEST_F(KilltreeFailureTest, ANamedDirectoryThatCannotBeRemovedStaysEmpty) {
     EXPECT_TRUE(EntriesInOrder(tree.Path("P/OLD")).empty());
 }
 
+TEST_F(KilltreeFailureTest, ANamedDirectoryInAParentThatCannotBeListedIsRemoved) {
+    tree.Dir("P/OLD", 0777);
+    tree.File("P/OLD/f");
+    chmod(tree.Path("P").c_str(), 0333);
+    const ToolEnd end = RunAsUser("P/OLD\ny\n");
+    ExpectCleanEnd(end);
+    EXPECT_EQ(end.output, kPrompts + "Removing file: f\nRemoving P/OLD\n");
+    EXPECT_FALSE(Exists(tree.Path("P/OLD")));
+}
+
 TEST_F(KilltreeTest, CtrlCEndsTheToolWithExitCode255) {
     tree.Dir("BIG");
     const int big = open(tree.Path("BIG").c_str(), O_RDONLY | O_DIRECTORY);

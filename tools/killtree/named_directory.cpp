@@ -47,7 +47,8 @@ bool NamedDirectory::IsFileSystemRoot() const {
 
 bool NamedDirectory::StepBack() {
     if (atDriveRoot_) return false;
-    parent_.Reset(openat(directory_.Get(), "..", kOpenDirectory));
+    // Removing an entry needs no right to list the parent.
+    parent_.Reset(openat(directory_.Get(), "..", O_PATH | O_DIRECTORY | O_CLOEXEC));
     return parent_.Valid();
 }
 
