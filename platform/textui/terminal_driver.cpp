@@ -72,6 +72,14 @@ std::string TerminfoString(const char* name) {
     return result;
 }
 
+FILE* OpenCopy(int fd, const char* mode) {
+    int copy = dup(fd);
+    if (copy < 0) return nullptr;
+    FILE* file = fdopen(copy, mode);
+    if (file == nullptr) close(copy);
+    return file;
+}
+
 bool IsLightBackground(int background) {
     return background == 7 || background >= 9;
 }
@@ -135,21 +143,14 @@ TTerminalDriver::~TTerminalDriver() {
 }
 
 void TTerminalDriver::StartCurses() {
-    int outputCopy = dup(outputFd_);
-    int inputCopy = dup(inputFd_);
-    outputFile_ = outputCopy >= 0 ? fdopen(outputCopy, "w") : nullptr;
-    inputFile_ = inputCopy >= 0 ? fdopen(inputCopy, "r") : nullptr;
+    // Streams of their own for curses, so that closing them leaves ours open.
+    outputFile_ = OpenCopy(outputFd_, "w");
+    inputFile_ = OpenCopy(inputFd_, "r");
     if (outputFile_ != nullptr && inputFile_ != nullptr)
         screen_ = newterm(nullptr, outputFile_, inputFile_);
     if (screen_ == nullptr) {
-        if (outputFile_ != nullptr)
-            std::fclose(outputFile_);
-        else if (outputCopy >= 0)
-            close(outputCopy);
-        if (inputFile_ != nullptr)
-            std::fclose(inputFile_);
-        else if (inputCopy >= 0)
-            close(inputCopy);
+        if (outputFile_ != nullptr) std::fclose(outputFile_);
+        if (inputFile_ != nullptr) std::fclose(inputFile_);
         tcsetattr(outputFd_, TCSANOW, &savedModes_);
         const char* type = std::getenv("TERM");
         throw std::runtime_error(std::string("cannot drive the terminal type \"") +

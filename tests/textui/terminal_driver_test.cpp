@@ -72,6 +72,7 @@ struct TChildOptions {
     int rows = 25;
     const char* term = "xterm-256color";
     const char* noColor = nullptr;
+    const char* locale = "C.UTF-8";
     bool inputFromNull = false;
 };
 
@@ -166,6 +167,13 @@ class TPtyChild {
         return status;
     }
 
+    // Reads what the terminal still has until it has been quiet a while.
+    void DrainTerminal(int quietMs = 100) {
+        pollfd fd = {master_, POLLIN, 0};
+        while (poll(&fd, 1, quietMs) > 0 && ReadTerminal()) {
+        }
+    }
+
     // The terminal's modes as the child left them.
     termios Modes() const {
         termios modes{};
@@ -181,7 +189,7 @@ class TPtyChild {
         rlimit noCore{0, 0};
         setrlimit(RLIMIT_CORE, &noCore);
         setenv("TERM", options.term, 1);
-        setenv("LC_ALL", "C.UTF-8", 1);
+        setenv("LC_ALL", options.locale, 1);
         if (options.noColor)
             setenv("NO_COLOR", options.noColor, 1);
         else
@@ -364,6 +372,52 @@ TEST(TerminalDriver, DrawsCodePage437AsUtf8AndRestoresOnExit) {
     EXPECT_GT(out.rfind(kMouseOff), mouseOn);
     EXPECT_GT(out.rfind(kAltScreenOff), altOn);
     EXPECT_TRUE(ModesRestored(child.Modes()));
+}
+
+TEST(TerminalDriver, RedrawSendsOnlyWhatChanged) {
+    auto redraw = [](TTerminalDriver& driver, FILE* report) {
+        ShowTestScreen(driver, report);
+        TDriverEvent event;
+        while (!driver.WaitEvent(100, event)) {
+        }
+        auto cells = TestScreen(driver.Columns(), driver.Rows());
+        cells[static_cast<size_t>(5 * driver.Columns() + 40)] = {0x02, 0x07};
+        driver.Show(cells.data(), driver.Columns(), driver.Rows());
+        std::fprintf(report, "changed\n");
+        while (!driver.WaitEvent(100, event)) {
+        }
+    };
+    TPtyChild child({}, redraw);
+    ASSERT_TRUE(child.Started());
+    ASSERT_EQ(child.ReportLine(), "shown 80x25 mode 3");
+    child.DrainTerminal();
+    size_t before = child.Output().size();
+    child.Type("n");
+    ASSERT_EQ(child.ReportLine(), "changed");
+    child.DrainTerminal();
+    std::string update = child.Output().substr(before);
+    EXPECT_NE(update.find(Utf8(U'☻')), std::string::npos);
+    // The glyph with its position and colours, and the cursor put back.
+    EXPECT_LT(update.size(), 64u) << testing::PrintToString(update);
+    child.Type("q");
+    child.Finish();
+}
+
+TEST(TerminalDriver, ShowsPlainAsciiWhenTheLocaleIsNotUtf8) {
+    TPtyChild child({.locale = "C"}, ShowTestScreen);
+    ASSERT_TRUE(child.Started());
+    ASSERT_EQ(child.ReportLine(), "shown 80x25 mode 3");
+    int status = child.Finish();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    const std::string& out = child.Output();
+    for (unsigned char c : out) {
+        ASSERT_LT(c, 0x80);
+        EXPECT_TRUE(c >= 0x20 || c == 0x1B || c == '\r' || c == '\n' || c == '\b')
+            << "control byte " << int(c);
+    }
+    // Look-alikes of rows 0, 5 and 7 (bytes 0x10 to 0x1F, 0xA0 to 0xAF, 0xE0 to 0xEF).
+    for (const char* text : {"><|!PS-|^v><L-^v", "aiounNao?--%%!<>", "aBGpSsutFOOd8oen"})
+        EXPECT_NE(out.find(text), std::string::npos) << text;
 }
 
 TEST(TerminalDriver, EndingSignalsRestoreTheTerminal) {
