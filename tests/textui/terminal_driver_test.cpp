@@ -564,3 +564,114 @@ TEST(TerminalDriver, UnknownTerminalTypeIsAnErrorNotAnExit) {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 3) << status;
     EXPECT_TRUE(ModesRestored(child.Modes()));
 }
+
+// Inside tmux ----------------------------------------------------------
+
+namespace {
+
+constexpr const char* kTmuxReportVariable = "TIPSTREAM_TMUX_REPORT";
+
+std::string ReadFile(const std::string& path) {
+    std::string text;
+    if (FILE* file = std::fopen(path.c_str(), "r")) {
+        char buffer[4096];
+        size_t n;
+        while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, n);
+        std::fclose(file);
+    }
+    return text;
+}
+
+// Runs a command through the shell, quietly; true when it succeeded.
+bool RunQuietly(const std::string& command) {
+    return std::system((command + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+}  // namespace
+
+// The program that the test below starts inside tmux: this binary again.
+TEST(TerminalDriverInTmux, EchoChild) {
+    const char* reportPath = std::getenv(kTmuxReportVariable);
+    if (reportPath == nullptr) GTEST_SKIP() << "started inside tmux by KeysAsTmuxSendsThem";
+    FILE* report = std::fopen(reportPath, "w");
+    ASSERT_NE(report, nullptr);
+    setvbuf(report, nullptr, _IOLBF, 0);
+    {
+        TTerminalDriver driver;
+        EchoEvents(driver, report);
+    }
+    std::fclose(report);
+}
+
+TEST(TerminalDriverInTmux, KeysAsTmuxSendsThem) {
+    if (!RunQuietly("tmux -V")) GTEST_SKIP() << "tmux is not installed";
+    char dir[] = "/tmp/tipstream-tmux-XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    const std::string reportPath = std::string(dir) + "/report";
+    const std::string tmux = "tmux -S " + std::string(dir) + "/socket -f /dev/null";
+    // The private server goes, however the test ends.
+    struct TServerGuard {
+        std::string tmux;
+        std::string dir;
+        ~TServerGuard() {
+            RunQuietly(tmux + " kill-server");
+            RunQuietly("rm -rf " + dir);
+        }
+    } guard{tmux, dir};
+    char self[4096] = {};
+    ASSERT_GT(readlink("/proc/self/exe", self, sizeof self - 1), 0);
+    ASSERT_TRUE(RunQuietly(tmux + " new-session -d -x 80 -y 25 'env LC_ALL=C.UTF-8 " +
+                           kTmuxReportVariable + "=" + reportPath + " " + self +
+                           " --gtest_filter=TerminalDriverInTmux.EchoChild'"));
+
+    std::vector<std::string> lines;
+    auto waitForLines = [&](size_t count) {
+        for (int i = 0; i < 250 && lines.size() < count; ++i) {
+            usleep(20000);
+            std::stringstream text(ReadFile(reportPath));
+            lines.clear();
+            for (std::string line; std::getline(text, line);) lines.push_back(line);
+        }
+        return lines.size() >= count;
+    };
+    ASSERT_TRUE(waitForLines(1));
+    EXPECT_EQ(lines[0], "shown 80x25 mode 3");
+
+    struct Case {
+        const char* tmuxKey;
+        std::string reported;
+    } cases[] = {
+        {"Up", Key(kbUp)},
+        {"PPage", Key(kbPgUp)},
+        {"NPage", Key(kbPgDn)},
+        {"Home", Key(kbHome)},
+        {"End", Key(kbEnd)},
+        {"IC", Key(kbIns)},
+        {"DC", Key(kbDel)},
+        {"F1", Key(kbF1)},
+        {"F5", Key(kbF5)},
+        {"F10", Key(kbF10)},
+        {"C-F5", Key(kbCtrlF5, kbCtrlShift)},
+        {"M-F3", Key(kbAltF3, kbAltShift)},
+        {"S-F1", Key(kbShiftF1, kbLeftShift)},
+        {"C-Left", Key(kbCtrlLeft, kbCtrlShift)},
+        {"BTab", Key(kbShiftTab, kbLeftShift)},
+        {"M-x", Key(kbAltX, kbAltShift)},
+        {"M-o", Key(kbAltO, kbAltShift)},
+        {"M-3", Key(kbAlt1 + 0x200, kbAltShift)},
+        {"Escape", Key(kbEsc)},
+        {"Enter", Key(kbEnter)},
+        {"Tab", Key(kbTab)},
+        {"BSpace", Key(kbBack)},
+        {"C-c", Key(0x2E03, kbCtrlShift)},
+        {"z", Key(KeyCodeOfChar('z'))},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(RunQuietly(tmux + " send-keys " + c.tmuxKey));
+        size_t next = lines.size() + 1;
+        ASSERT_TRUE(waitForLines(next)) << c.tmuxKey;
+        EXPECT_EQ(lines[next - 1], c.reported) << c.tmuxKey;
+    }
+    RunQuietly(tmux + " send-keys q");
+    EXPECT_TRUE(waitForLines(lines.size() + 1));
+}
