@@ -59,13 +59,29 @@ void RestoreTerminal() {
     tcsetattr(gTtyFd, TCSANOW, &gSavedModes);
 }
 
-void OnEndingSignal(int sig) {
+// Faults that return to the instruction that caused them, which then faults
+// again under the handler put back.
+bool IsFault(int sig, const siginfo_t* info) {
+    bool faultSignal = sig == SIGSEGV || sig == SIGBUS || sig == SIGFPE || sig == SIGILL;
+    return faultSignal && info != nullptr && info->si_code > 0;
+}
+
+void OnEndingSignal(int sig, siginfo_t* info, void*) {
     int savedErrno = errno;
     RestoreTerminal();
-    struct sigaction fallback {};
-    fallback.sa_handler = SIG_DFL;
-    sigemptyset(&fallback.sa_mask);
-    sigaction(sig, &fallback, nullptr);
+    // A crash goes on to whatever handled it before us (the default action,
+    // or a sanitizer's report); a request to stop ends with the default.
+    struct sigaction next {};
+    next.sa_handler = SIG_DFL;
+    sigemptyset(&next.sa_mask);
+    for (size_t i = 0; i < kSignalCount; ++i)
+        if (kEndingSignals[i] == sig && IsCrash(sig) && gPrevious[i].sa_handler != SIG_IGN)
+            next = gPrevious[i];
+    sigaction(sig, &next, nullptr);
+    if (IsFault(sig, info)) {
+        errno = savedErrno;
+        return;
+    }
     sigset_t only;
     sigemptyset(&only);
     sigaddset(&only, sig);
@@ -112,10 +128,12 @@ TTerminalSignals::TTerminalSignals(int ttyFd, const termios& savedModes) {
         // A stop request that was ignored when we started (nohup, a
         // background job) stays ignored.
         if (!IsCrash(sig) && gPrevious[i].sa_handler == SIG_IGN) continue;
-        action.sa_handler = OnEndingSignal;
-        action.sa_flags = SA_RESETHAND;
+        action.sa_sigaction = OnEndingSignal;
+        action.sa_flags = SA_SIGINFO | SA_RESETHAND;
         gInstalled[i] = sigaction(sig, &action, nullptr) == 0;
     }
+    action = {};
+    sigemptyset(&action.sa_mask);
     action.sa_handler = OnResize;
     action.sa_flags = SA_RESTART;
     sigaction(SIGWINCH, &action, &gPreviousWinch);

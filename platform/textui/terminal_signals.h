@@ -1,9 +1,11 @@
 // What the terminal driver does from signal handlers. On SIGTERM, SIGHUP,
 // SIGQUIT, SIGINT and the crash signals the terminal is put back (a reset
 // string made beforehand, the saved terminal modes) and the program ends by
-// the same signal with its default action; exit() without the driver's
-// destruction puts it back too. SIGWINCH wakes the event wait through a pipe.
-// One instance at a time.
+// the same signal: the stop requests with the default action, the crashes
+// with the handler that was there before (the default, or a sanitizer's), a
+// real fault at the instruction that caused it. exit() without the driver's
+// destruction puts the terminal back too. SIGWINCH wakes the event wait
+// through a pipe. One instance at a time.
 #pragma once
 
 #include <termios.h>

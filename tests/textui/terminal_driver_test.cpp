@@ -6,6 +6,7 @@
 #include <pty.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -263,7 +264,33 @@ void ShowTestScreen(TTerminalDriver& driver, FILE* report) {
                  driver.ScreenMode());
 }
 
-// Shows the test screen, reports every event as a line, ends on 'q'.
+// A real fault, not a raised signal.
+void WriteToReadOnlyMemory() {
+    void* page = mmap(nullptr, 4096, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    *static_cast<volatile char*>(page) = 1;
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+
+// The child ended by this signal; in a sanitizer build the sanitizer's
+// handler, which the driver hands crashes on to, reports the faults instead.
+void ExpectEndedBy(int sig, int status, const std::string& output) {
+    bool sanitizerHandles = sig == SIGSEGV || sig == SIGBUS || sig == SIGFPE;
+    if (kSanitized && sanitizerHandles) {
+        EXPECT_NE(output.find("AddressSanitizer"), std::string::npos);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 0) << status;
+        return;
+    }
+    ASSERT_TRUE(WIFSIGNALED(status)) << status;
+    EXPECT_EQ(WTERMSIG(status), sig);
+}
+
+// Shows the test screen, reports every event as a line, ends on 'q';
+// 'a' aborts and 'f' faults.
 void EchoEvents(TTerminalDriver& driver, FILE* report) {
     ShowTestScreen(driver, report);
     for (;;) {
@@ -274,6 +301,7 @@ void EchoEvents(TTerminalDriver& driver, FILE* report) {
                 std::fprintf(report, "key %04x %x\n", e.keyCode, e.shiftState);
                 if (e.keyCode == KeyCodeOfChar('q')) return;
                 if (e.keyCode == KeyCodeOfChar('a')) std::abort();
+                if (e.keyCode == KeyCodeOfChar('f')) WriteToReadOnlyMemory();
                 break;
             case TDriverEventKind::Resize: {
                 std::fprintf(report, "resize %dx%d\n", driver.Columns(), driver.Rows());
@@ -431,8 +459,7 @@ TEST(TerminalDriver, EndingSignalsRestoreTheTerminal) {
         ASSERT_EQ(child.Output().find(kMouseOff), std::string::npos);
         ASSERT_EQ(kill(child.Pid(), sig), 0);
         int status = child.Finish();
-        ASSERT_TRUE(WIFSIGNALED(status)) << status;
-        EXPECT_EQ(WTERMSIG(status), sig);
+        ExpectEndedBy(sig, status, child.Output());
         std::string after = child.Output().substr(before);
         EXPECT_NE(after.find(kMouseOff), std::string::npos);
         EXPECT_NE(after.find(kAltScreenOff), std::string::npos);
@@ -442,16 +469,18 @@ TEST(TerminalDriver, EndingSignalsRestoreTheTerminal) {
 }
 
 TEST(TerminalDriver, CrashInsideTheProgramRestoresTheTerminal) {
-    TPtyChild child({}, EchoEvents);
-    ASSERT_TRUE(child.Started());
-    ASSERT_EQ(child.ReportLine(), "shown 80x25 mode 3");
-    child.Type("a");  // the child aborts
-    int status = child.Finish();
-    ASSERT_TRUE(WIFSIGNALED(status)) << status;
-    EXPECT_EQ(WTERMSIG(status), SIGABRT);
-    EXPECT_NE(child.Output().find(kMouseOff), std::string::npos);
-    EXPECT_NE(child.Output().find(kAltScreenOff), std::string::npos);
-    EXPECT_TRUE(ModesRestored(child.Modes()));
+    for (const char* crash : {"a", "f"}) {
+        SCOPED_TRACE(crash);
+        TPtyChild child({}, EchoEvents);
+        ASSERT_TRUE(child.Started());
+        ASSERT_EQ(child.ReportLine(), "shown 80x25 mode 3");
+        child.Type(crash);
+        int status = child.Finish();
+        ExpectEndedBy(*crash == 'a' ? SIGABRT : SIGSEGV, status, child.Output());
+        EXPECT_NE(child.Output().find(kMouseOff), std::string::npos);
+        EXPECT_NE(child.Output().find(kAltScreenOff), std::string::npos);
+        EXPECT_TRUE(ModesRestored(child.Modes()));
+    }
 }
 
 TEST(TerminalDriver, KeysAndMouseArriveRaw) {
