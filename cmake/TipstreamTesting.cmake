@@ -5,39 +5,52 @@ if(TIPSTREAM_TESTS)
   include(GoogleTest)
 endif()
 
-# tipstream_gtest(<name> SOURCES ... LIBS ...)
+# tipstream_gtest(<name> SOURCES ... LIBS ... [ENVIRONMENT NAME=VALUE ...])
 # Builds one GoogleTest binary and registers each of its tests with CTest.
+# TIPSTREAM_BIN (the built programs), TIPSTREAM_SOURCE and the ENVIRONMENT
+# entries are set in the test's environment when it starts, unless they are
+# set already (a list-valued ENVIRONMENT property does not survive test
+# discovery, so the binary sets them itself).
 function(tipstream_gtest name)
   if(NOT TIPSTREAM_TESTS)
     return()
   endif()
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
-  add_executable(${name} ${T_SOURCES})
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS;ENVIRONMENT" ${ARGN})
+  set(entries "TIPSTREAM_BIN=${CMAKE_BINARY_DIR}/bin" "TIPSTREAM_SOURCE=${CMAKE_SOURCE_DIR}" ${T_ENVIRONMENT})
+  set(setters "")
+  foreach(entry ${entries})
+    string(FIND "${entry}" "=" eq)
+    string(SUBSTRING "${entry}" 0 ${eq} key)
+    math(EXPR start "${eq} + 1")
+    string(SUBSTRING "${entry}" ${start} -1 value)
+    string(APPEND setters "    setenv(\"${key}\", \"${value}\", 0);\n")
+  endforeach()
+  set(env_source ${CMAKE_CURRENT_BINARY_DIR}/${name}_environment.cpp)
+  file(GENERATE OUTPUT ${env_source} CONTENT
+"#include <cstdlib>\nnamespace {\nstruct TestEnvironment {\n  TestEnvironment() {\n${setters}  }\n} testEnvironment;\n}\n")
+  add_executable(${name} ${T_SOURCES} ${env_source})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-  # Where the built programs and the sources are, for the tests that need
-  # them (a list-valued ENVIRONMENT does not survive test discovery).
   target_compile_definitions(${name} PRIVATE
     TIPSTREAM_BIN_DIR="${CMAKE_BINARY_DIR}/bin" TIPSTREAM_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
   gtest_discover_tests(${name}
     TEST_PREFIX "${name}."
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
-    PROPERTIES ENVIRONMENT "TIPSTREAM_BIN=${CMAKE_BINARY_DIR}/bin"
     DISCOVERY_TIMEOUT 60)
 endfunction()
 
-# tipstream_gtest_each(LIBS ...)
+# tipstream_gtest_each(LIBS ... [ENVIRONMENT NAME=VALUE ...])
 # Every <name>_test.cpp in the calling folder becomes its own test binary
 # <folder>_<name>_test, so that folders grow without editing this list.
 # Every <name>_fuzz.cpp becomes a libFuzzer target when TIPSTREAM_FUZZ is on.
 function(tipstream_gtest_each)
-  cmake_parse_arguments(T "" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(T "" "" "LIBS;ENVIRONMENT" ${ARGN})
   get_filename_component(folder ${CMAKE_CURRENT_SOURCE_DIR} NAME)
   if(TIPSTREAM_TESTS AND NOT TIPSTREAM_FUZZ)
     file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
     foreach(src ${tests})
       get_filename_component(stem ${src} NAME_WE)
-      tipstream_gtest(${folder}_${stem} SOURCES ${src} LIBS ${T_LIBS})
+      tipstream_gtest(${folder}_${stem} SOURCES ${src} LIBS ${T_LIBS} ENVIRONMENT ${T_ENVIRONMENT})
     endforeach()
   endif()
   if(TIPSTREAM_FUZZ)
