@@ -1,6 +1,5 @@
 #include "keys.h"
 
-#include <cctype>
 
 namespace {
 
@@ -9,11 +8,14 @@ constexpr uint8_t kLetterScan[26] = {0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0
                                      0x24, 0x25, 0x26, 0x32, 0x31, 0x18, 0x19, 0x10, 0x13,
                                      0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C};
 
+bool IsAsciiLetter(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+unsigned char AsciiUpper(unsigned char c) { return c >= 'a' && c <= 'z' ? static_cast<unsigned char>(c - 'a' + 'A') : c; }
+
 }  // namespace
 
 uint8_t ScanCodeOf(char c) {
     unsigned char u = static_cast<unsigned char>(c);
-    if (std::isalpha(u)) return kLetterScan[std::toupper(u) - 'A'];
+    if (IsAsciiLetter(u)) return kLetterScan[AsciiUpper(u) - 'A'];
     if (c >= '1' && c <= '9') return static_cast<uint8_t>(0x02 + (c - '1'));
     switch (c) {
         case '0': case ')': return 0x0B;
@@ -58,7 +60,7 @@ uint16_t KeyCodeOfChar(uint8_t c) {
 
 uint16_t GetAltCode(char c) {
     unsigned char u = static_cast<unsigned char>(c);
-    if (std::isalpha(u)) return static_cast<uint16_t>(kLetterScan[std::toupper(u) - 'A'] << 8);
+    if (IsAsciiLetter(u)) return static_cast<uint16_t>(kLetterScan[AsciiUpper(u) - 'A'] << 8);
     if (c >= '1' && c <= '9') return static_cast<uint16_t>(kbAlt1 + ((c - '1') << 8));
     if (c == '0') return kbAlt0;
     return 0;
@@ -75,7 +77,7 @@ char GetAltChar(uint16_t keyCode) {
 }
 
 uint16_t GetCtrlCode(char letter) {
-    unsigned char u = static_cast<unsigned char>(std::toupper(static_cast<unsigned char>(letter)));
+    unsigned char u = AsciiUpper(static_cast<unsigned char>(letter));
     if (u < 'A' || u > 'Z') return 0;
     return static_cast<uint16_t>((kLetterScan[u - 'A'] << 8) | (u - 'A' + 1));
 }

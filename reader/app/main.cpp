@@ -2,6 +2,7 @@
 #include <clocale>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 
 #include "dos/command_line.h"
 #include "textui/terminal_driver.h"
@@ -44,10 +45,13 @@ int main(int argc, char** argv) {
 #if TIPSTREAM_TITLE_SCREEN
     ShowTitleScreen();
 #endif
-    TTerminalDriver driver;
-    {
+    try {
+        TTerminalDriver driver;
         TTipApp app(driver);
         app.Run();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "tsview: %s\n", e.what());
+        return 1;
     }
     return 0;
 }
