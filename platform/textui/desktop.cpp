@@ -105,8 +105,8 @@ void TDeskTop::KeepWindowsInside(TPoint oldSize) {
         }
         TPoint min, max;
         v->SizeLimits(min, max);
-        int w = std::min(r.Width(), std::max(min.x, size.x));
-        int h = std::min(r.Height(), std::max(min.y, size.y));
+        int w = std::clamp(r.Width(), min.x, std::max(min.x, size.x));
+        int h = std::clamp(r.Height(), min.y, std::max(min.y, size.y));
         int x = std::clamp(r.a.x, 0, std::max(0, size.x - w));
         int y = std::clamp(r.a.y, 0, std::max(0, size.y - h));
         TRect fitted(x, y, x + w, y + h);

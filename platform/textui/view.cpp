@@ -210,8 +210,10 @@ void TView::CalcBounds(TRect& bounds, TPoint delta) {
     }
     TPoint min, max;
     SizeLimits(min, max);
-    bounds.b.x = bounds.a.x + std::clamp(bounds.b.x - bounds.a.x, 0, std::max(0, max.x));
-    bounds.b.y = bounds.a.y + std::clamp(bounds.b.y - bounds.a.y, 0, std::max(0, max.y));
+    // Never below the view's own minimum, so that a tiny owner does not
+    // shrink it to nothing for good.
+    bounds.b.x = bounds.a.x + std::clamp(bounds.b.x - bounds.a.x, min.x, std::max(min.x, max.x));
+    bounds.b.y = bounds.a.y + std::clamp(bounds.b.y - bounds.a.y, min.y, std::max(min.y, max.y));
 }
 
 void TView::SizeLimits(TPoint& min, TPoint& max) {
