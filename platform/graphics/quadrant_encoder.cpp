@@ -82,10 +82,16 @@ class CellWriter {
     void Finish() { out_ += "\x1b[0m"; }
 
   private:
+    // Codes the cell needs; replacing a colour in use counts more than
+    // setting one not yet used, which keeps both colours of a two-colour
+    // picture in force.
     int Cost(int pattern, const Rgb& fg, const Rgb& bg) const {
-        const bool needs_fg = pattern != 0;
-        const bool needs_bg = pattern != kFull;
-        return (needs_fg && !(have_fg_ && fg == fg_)) + (needs_bg && !(have_bg_ && bg == bg_));
+        auto change = [](bool needed, bool have, const Rgb& current, const Rgb& wanted) {
+            if (!needed || (have && current == wanted)) return 0;
+            return have ? 2 : 1;
+        };
+        return change(pattern != 0, have_fg_, fg_, fg) +
+               change(pattern != kFull, have_bg_, bg_, bg);
     }
 
     void Emit(int pattern, const Rgb& fg, const Rgb& bg) {

@@ -78,14 +78,17 @@ class SignalsHeld {
     sigset_t previous_;
 };
 
+// A signal the program was started ignoring stays ignored.
 void InstallHandlers() {
     if (handlers_installed) return;
     struct sigaction action;
     std::memset(&action, 0, sizeof action);
     action.sa_handler = OnEndingSignal;
     action.sa_mask = EndingSignals();
-    for (size_t i = 0; i < kEndingSignals.size(); ++i)
-        sigaction(kEndingSignals[i], &action, &saved_actions[i]);
+    for (size_t i = 0; i < kEndingSignals.size(); ++i) {
+        sigaction(kEndingSignals[i], nullptr, &saved_actions[i]);
+        if (saved_actions[i].sa_handler != SIG_IGN) sigaction(kEndingSignals[i], &action, nullptr);
+    }
     handlers_installed = true;
 }
 
