@@ -16,6 +16,7 @@
 #include "label.h"
 #include "message_box.h"
 #include "scroll_bar.h"
+#include "static_text.h"
 
 #ifndef PATH_MAX
 #define PATH_MAX 4096
@@ -103,17 +104,16 @@ void TFileDialog::GetFileName(std::string& name) const {
 }
 
 void TFileDialog::ReadDirectory() {
-    ChangeDirectory(directory_, wildCard_);
+    if (!ChangeDirectory(directory_, wildCard_, false)) fileList->NewList({});
 }
 
-bool TFileDialog::ChangeDirectory(const std::string& directory, const std::string& wildCard) {
+bool TFileDialog::ChangeDirectory(const std::string& directory, const std::string& wildCard,
+                                  bool report) {
     std::vector<TDirEntry> entries;
     if (!ReadDirectoryListing(directory, wildCard, entries)) {
-        MessageBox(
-            "\x03"
-            "Cannot read the directory " +
-                directory + ".",
-            mfError | mfOKButton);
+        if (report)
+            MessageBox(std::string(1, centreMark) + "Cannot read the directory " + directory + ".",
+                       mfError | mfOKButton);
         return false;
     }
     directory_ = directory;

@@ -39,7 +39,7 @@ class TFileDialog : public TDialog {
     void GetFileName(std::string& name) const;
     const std::string& Directory() const { return directory_; }
     const std::string& WildCard() const { return wildCard_; }
-    // Lists the directory again.
+    // Lists the directory again; one that cannot be read lists as empty.
     void ReadDirectory();
 
     void HandleEvent(TEvent& event) override;
@@ -52,9 +52,10 @@ class TFileDialog : public TDialog {
     static const int maxNameLength;
 
   private:
-    // Lists directory with wildCard; on failure tells the user and keeps the
-    // listing as it was.
-    bool ChangeDirectory(const std::string& directory, const std::string& wildCard);
+    // Lists directory with wildCard. On failure the listing stays as it was
+    // and, when report is set, the user is told.
+    bool ChangeDirectory(const std::string& directory, const std::string& wildCard,
+                         bool report = true);
     void Chosen(const std::string& name, bool isDirectory);
     void InsertButtons(uint16_t options);
 

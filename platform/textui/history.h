@@ -1,8 +1,8 @@
 // The history button beside an input line: a click on it, or Down in the
 // input line, drops down what was entered there before (the history list
 // of its number), and the entry chosen replaces the line's text. The
-// line's text joins the history on the broadcast cmRecordHistory, which
-// pressing a button sends and a dialog sends when it is accepted.
+// line's text joins the history on the broadcast cmRecordHistory, which a
+// pressed button sends, and the file dialog when it accepts a name.
 #pragma once
 
 #include "view.h"

@@ -311,6 +311,34 @@ TEST(FileDialog, NoLoadDirLeavesTheListEmptyUntilRead) {
     EXPECT_EQ(d.dialog->fileList->range, 3) << "../, sub/ and alpha.txt";
 }
 
+TEST(FileDialog, ADirectoryThatCannotBeReadListsAsEmptyWithoutAMessage) {
+    Tree t;
+    DialogSession s;
+    Dialog d(t / "gone/*.*");
+    EXPECT_EQ(d.dialog->Directory(), t / "gone");
+    EXPECT_EQ(d.dialog->fileList->range, 0);
+    s.screen.Then([&] {
+        EXPECT_FALSE(s.screen.Contains(" Error "));
+        EXPECT_TRUE(s.screen.Contains("<empty>"));
+    });
+    s.screen.Type("../alpha.txt").Key(kbEnter);
+    EXPECT_EQ(s.Run(d.dialog.get()), cmFileOpen);
+    EXPECT_EQ(d.FileName(), t / "alpha.txt");
+}
+
+TEST(FileDialog, KeepsWorkingOnATinyScreen) {
+    Tree t;
+    DialogSession s(30, 10);
+    Dialog d(t / "*.*");
+    s.screen.Key(kbDown).Key(kbEsc).Resize(1, 1).Key(kbTab).Key(kbDown).Resize(30, 10).Then([&] {
+        EXPECT_EQ(d.dialog->fileName->GetData(), "sub/");
+        EXPECT_TRUE(s.screen.Contains("sub/"));
+    });
+    s.screen.Key(kbEnter).Key(kbEsc);
+    EXPECT_EQ(s.Run(d.dialog.get()), cmCancel);
+    EXPECT_EQ(d.dialog->Directory(), t / "sub");
+}
+
 TEST(FileDialog, OptionButtonsIssueTheirCommands) {
     Tree t;
     DialogSession s;
