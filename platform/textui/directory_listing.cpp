@@ -14,20 +14,23 @@ struct DirCloser {
     void operator()(DIR* d) const { closedir(d); }
 };
 
-std::string FoldCase(std::string_view s) {
-    std::string folded(s);
-    for (char& c : folded)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return folded;
+unsigned char FoldCase(char c) {
+    unsigned char u = static_cast<unsigned char>(c);
+    return u >= 'a' && u <= 'z' ? static_cast<unsigned char>(u - 'a' + 'A') : u;
 }
 
+// Directories first; then by name regardless of case, and names that
+// differ only in case by their bytes.
 bool ListedBefore(const TDirEntry& a, const TDirEntry& b) {
-    if (a.name == "..") return b.name != "..";
-    if (b.name == "..") return false;
     if (a.isDirectory != b.isDirectory) return a.isDirectory;
-    std::string fa = FoldCase(a.name);
-    std::string fb = FoldCase(b.name);
-    return fa != fb ? fa < fb : a.name < b.name;
+    auto foldedLess = [](char x, char y) { return FoldCase(x) < FoldCase(y); };
+    const std::string& x = a.name;
+    const std::string& y = b.name;
+    if (std::lexicographical_compare(x.begin(), x.end(), y.begin(), y.end(), foldedLess))
+        return true;
+    if (std::lexicographical_compare(y.begin(), y.end(), x.begin(), x.end(), foldedLess))
+        return false;
+    return x < y;
 }
 
 }  // namespace
@@ -39,7 +42,6 @@ bool ReadDirectoryListing(const std::string& directory, std::string_view wildCar
     std::unique_ptr<DIR, DirCloser> dir(opendir(directory.c_str()));
     if (!dir) return false;
     std::string prefix = directory.back() == '/' ? directory : directory + "/";
-    if (directory != "/") entries.push_back({"..", true, 0, 0});
     while (const dirent* d = readdir(dir.get())) {
         std::string name = d->d_name;
         if (name.empty() || name[0] == '.') continue;
@@ -55,5 +57,6 @@ bool ReadDirectoryListing(const std::string& directory, std::string_view wildCar
             entries.push_back(std::move(entry));
     }
     std::sort(entries.begin(), entries.end(), ListedBefore);
+    if (directory != "/") entries.insert(entries.begin(), TDirEntry{"..", true, 0, 0});
     return true;
 }
