@@ -4,10 +4,7 @@
 #include "listing_markers.h"
 #include "textui/commands.h"
 #include "textui/desktop.h"
-#if __has_include("textui/file_dialog.h")
 #include "textui/file_dialog.h"
-#define TIPSTREAM_HAS_FILE_DIALOG 1
-#endif
 #include "textui/message_box.h"
 #include "textui/program.h"
 #include "tip_viewer.h"
@@ -59,7 +56,6 @@ bool WriteListing(const std::string& fileName, const TTipViewer& viewer) {
 }
 
 void ExportListing() {
-#ifdef TIPSTREAM_HAS_FILE_DIALOG
     if (!CurrentTipViewer() || !TProgram::application) return;
     auto* dialog = new TFileDialog("*.*", "Write listing to a file", "~N~ame", fdOKButton, listingHistory);
     TView* valid = TProgram::application->ValidView(dialog);
@@ -73,5 +69,4 @@ void ExportListing() {
             MessageBox("\x03" "Cannot write to " + name + ".", mfError | mfOKButton);
     }
     delete dialog;
-#endif
 }

@@ -1,0 +1,119 @@
+// The real programs under faults: signals, a small memory limit, tip files
+// that cannot be read, output into a closed pipe.
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "tmux_session.h"
+
+namespace {
+const std::string utf8 = "LANG=C.UTF-8 LC_ALL=C.UTF-8 TERM=xterm-256color";
+
+struct TempDir {
+    TempDir() {
+        char pattern[] = "/tmp/tipstream-e2e-XXXXXX";
+        path = mkdtemp(pattern);
+    }
+    ~TempDir() { std::system(("chmod -R u+rwx '" + path + "'; rm -rf '" + path + "'").c_str()); }
+    void Write(const std::string& name, const std::string& bytes) const {
+        std::ofstream(path + "/" + name, std::ios::binary) << bytes;
+    }
+    std::string Read(const std::string& name) const {
+        std::ifstream in(path + "/" + name);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    std::string path;
+};
+
+bool SanitizedBuild() {
+#if defined(__SANITIZE_ADDRESS__)
+    return true;
+#else
+    return false;
+#endif
+}
+}  // namespace
+
+TEST(Faults, TermAndHangupRestoreTheTerminal) {
+    for (const char* signal : {"TERM", "HUP"}) {
+        SCOPED_TRACE(signal);
+        TempDir dir;
+        TmuxSession t("cd " + dir.path + " && sh -c 'echo $$ > pid; exec env " + utf8 + " " + TsviewPath() +
+                      " +n'; echo STATUS=$?; stty -a | tr ' ' '\\n' | grep -x -- '-*icanon'; tput cols");
+        ASSERT_TRUE(t.WaitFor("Welcome to Tipstream"));
+        std::string pid = dir.Read("pid");
+        ASSERT_FALSE(pid.empty());
+        ASSERT_EQ(std::system(("kill -" + std::string(signal) + " " + pid).c_str()), 0);
+        ASSERT_TRUE(t.WaitFor("STATUS="));
+        std::string screen = t.Screen();
+        EXPECT_EQ(screen.find("Welcome to Tipstream"), std::string::npos) << "the desktop's screen is gone";
+        EXPECT_NE(screen.find("\nicanon"), std::string::npos) << "line mode is back:\n" << screen;
+    }
+}
+
+TEST(Faults, ASmallMemoryLimitGivesTheMessageAndTheReaderGoesOn) {
+    if (SanitizedBuild()) GTEST_SKIP() << "the sanitizers need far more address space";
+    TempDir dir;
+    std::string big;
+    for (int i = 0; i < 16380; ++i) big += std::to_string(100000 + i) + std::string(240, 'x') + "\r\n";
+    dir.Write("TSDOS000.TIP", big);
+    dir.Write("TSHLP000.TIP", "Small help\r\n");
+    TmuxSession t("cd " + dir.path + " && ulimit -v 9000 && " + utf8 + " " + TsviewPath() + " +n");
+    ASSERT_TRUE(t.WaitFor("Welcome to Tipstream"));
+    t.Keys("Enter");
+    t.Keys("Enter");
+    EXPECT_TRUE(t.WaitFor("Not enough memory available"));
+    t.Keys("Enter");
+    t.Keys("F1");
+    EXPECT_TRUE(t.WaitFor("Small help")) << t.Screen();
+    t.Keys("M-x");
+    EXPECT_TRUE(t.WaitFor("EXIT=0"));
+}
+
+TEST(Faults, ControlBytesOfATipNeverReachTheTerminal) {
+    TempDir dir;
+    dir.Write("TSDOS000.TIP", "A\x1B[2J\x1B]0;pwned\x07 \x01\x0E end\r\n");
+    TmuxSession t("cd " + dir.path + " && " + utf8 + " " + TsviewPath() + " +n");
+    ASSERT_TRUE(t.WaitFor("Welcome to Tipstream"));
+    t.Keys("Enter");
+    t.Keys("Enter");
+    ASSERT_TRUE(t.WaitFor("end"));
+    // ESC shows as ←, BEL as •, 1 as ☺, 14 as ♫; the screen was not cleared.
+    EXPECT_TRUE(t.WaitFor("A\u2190[2J\u2190]0;pwned\u2022 \u263A\u266B end")) << t.Screen();
+    EXPECT_TRUE(t.WaitFor("Alt-F3 Close"));
+    EXPECT_EQ(t.Tmux("display -p -t 0 '#{pane_title}'").find("pwned"), std::string::npos);
+    t.Keys("M-x");
+    EXPECT_TRUE(t.WaitFor("EXIT=0"));
+}
+
+TEST(Faults, AnUnreadableTipIsReportedToAnOrdinaryUser) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to become another user";
+    TempDir dir;
+    dir.Write("TSDOS000.TIP", "secret\r\n");
+    std::system(("chmod 755 '" + dir.path + "' && chmod 000 '" + dir.path + "/TSDOS000.TIP'").c_str());
+    TmuxSession t("cd " + dir.path + " && setpriv --reuid=65534 --regid=65534 --clear-groups env " + utf8 + " HOME=/tmp " +
+                  TsviewPath() + " +n");
+    ASSERT_TRUE(t.WaitFor("Welcome to Tipstream"));
+    t.Keys("Enter");
+    t.Keys("Enter");
+    EXPECT_TRUE(t.WaitFor("Cannot open file TSDOS000.TIP.")) << t.Screen();
+    t.Keys("Enter");
+    t.Keys("M-x");
+    EXPECT_TRUE(t.WaitFor("EXIT=0"));
+}
+
+TEST(Faults, KilltreeIntoAClosedPipeEndsQuietly) {
+    TempDir dir;
+    std::string tree = dir.path + "/OLD";
+    std::string make = "mkdir -p '" + tree + "' && cd '" + tree + "' && for i in $(seq 1 2000); do : > f$i; done";
+    ASSERT_EQ(std::system(make.c_str()), 0);
+    dir.Write("run.sh", "cd '" + dir.path + "' && printf 'OLD\\ny\\n' | '" + std::string(TIPSTREAM_BIN_DIR) +
+                            "/killtree' | head -c 10 > /dev/null; echo ${PIPESTATUS[1]} > status\n");
+    ASSERT_EQ(std::system(("bash '" + dir.path + "/run.sh'").c_str()), 0);
+    std::string status = dir.Read("status");
+    EXPECT_EQ(status, "0\n") << "no crash, no signal death";
+}

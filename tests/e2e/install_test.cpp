@@ -1,0 +1,34 @@
+// cmake --install into a fresh prefix gives a working system.
+#include <sys/stat.h>
+
+#include <string>
+
+#include "tmux_session.h"
+
+TEST(Install, TheInstalledReaderFindsItsTipsFromAnyDirectory) {
+    char pattern[] = "/tmp/tipstream-prefix-XXXXXX";
+    std::string prefix = mkdtemp(pattern);
+    std::string build = std::string(TIPSTREAM_BIN_DIR) + "/..";
+    ASSERT_EQ(std::system(("cmake --install '" + build + "' --prefix '" + prefix + "' > /dev/null").c_str()), 0);
+    for (const char* f : {"bin/tsview", "bin/killtree", "bin/drvready", "share/man/man1/tsview.1",
+                          "share/man/man1/killtree.1", "share/man/man1/drvready.1"}) {
+        struct stat st;
+        EXPECT_EQ(::stat((prefix + "/" + f).c_str(), &st), 0) << f;
+    }
+    struct stat link;
+    ASSERT_EQ(::lstat((prefix + "/bin/tsview").c_str(), &link), 0);
+    EXPECT_TRUE(S_ISLNK(link.st_mode));
+    EXPECT_EQ(std::system(("'" + prefix + "/bin/killtree' --version > /dev/null").c_str()), 0);
+    EXPECT_EQ(std::system(("'" + prefix + "/bin/drvready' --help > /dev/null").c_str()), 0);
+    {
+        TmuxSession t("cd / && LANG=C.UTF-8 TERM=xterm-256color '" + prefix + "/bin/tsview' +n");
+        ASSERT_TRUE(t.WaitFor("Welcome to Tipstream"));
+        t.Keys("Enter");
+        t.Keys("Enter");
+        EXPECT_TRUE(t.WaitFor("Reduce Your Waste"));
+        EXPECT_FALSE(t.WaitFor("Cannot open file", 300));
+        t.Keys("M-x");
+        EXPECT_TRUE(t.WaitFor("EXIT=0"));
+    }
+    std::system(("rm -rf '" + prefix + "'").c_str());
+}
