@@ -45,8 +45,9 @@ void TScroller::ScrollTo(int x, int y) {
 
 void TScroller::SetLimit(int x, int y) {
     limit = {x, y};
-    if (hScrollBar) hScrollBar->SetParams(hScrollBar->value, 0, std::max(0, x - size.x), std::max(1, size.x - 1), 1);
-    if (vScrollBar) vScrollBar->SetParams(vScrollBar->value, 0, std::max(0, y - size.y), std::max(1, size.y - 1), 1);
+    // A page is the whole view, as in a pager: every row of it is new.
+    if (hScrollBar) hScrollBar->SetParams(hScrollBar->value, 0, std::max(0, x - size.x), std::max(1, size.x), 1);
+    if (vScrollBar) vScrollBar->SetParams(vScrollBar->value, 0, std::max(0, y - size.y), std::max(1, size.y), 1);
     ScrollDraw();
 }
 

@@ -115,7 +115,8 @@ TEST(TipWindows, ScrollingByKeysBarsAndMouse) {
         EXPECT_EQ(s.screen.Attr(1, 2), 0x1E);
     });
     s.screen.Key(kbDown).Then([&] { EXPECT_EQ(s.screen.Text(1, 2, 8), "line 1  "); });
-    s.screen.Key(kbPgDn).Then([&] { EXPECT_EQ(s.screen.Text(1, 2, 8), "line 21 "); });
+    // A page is the whole viewer: 21 lines.
+    s.screen.Key(kbPgDn).Then([&] { EXPECT_EQ(s.screen.Text(1, 2, 8), "line 22 "); });
     s.screen.Key(kbCtrlPgDn).Then([&] { EXPECT_EQ(s.screen.Text(1, 22, 8), std::string(70 - 0, 'w').substr(0, 8)); });
     s.screen.Key(kbCtrlPgUp).Then([&] { EXPECT_EQ(s.screen.Text(1, 2, 8), "line 0  "); });
     // The wheel scrolls three lines; the down arrow of the bar one.

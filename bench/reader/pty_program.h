@@ -1,0 +1,34 @@
+// A program on a pseudo-terminal of a given size: keys go in, every byte it
+// writes to the terminal is counted, and its CPU time is taken at its end.
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+#include <vector>
+
+class PtyProgram {
+public:
+    PtyProgram(const std::vector<std::string>& argv, const std::string& directory, int columns, int rows,
+               const std::vector<std::string>& environment);
+    ~PtyProgram();
+
+    void Send(const std::string& bytes);
+    // Reads until the program has written nothing for quietMs; returns the
+    // bytes read.
+    std::string Settle(int quietMs = 30, int limitMs = 5000);
+    // Reads until text appears in the output (from now on).
+    bool WaitFor(const std::string& text, int limitMs = 5000);
+    // Waits for the end; CPU time (user + system) in milliseconds.
+    double WaitCpuMs();
+    pid_t Pid() const { return pid_; }
+    // The peak resident memory of the running program, from /proc, in KiB.
+    long PeakRssKib() const;
+    size_t BytesRead() const { return total_; }
+
+private:
+    std::string ReadFor(int ms);
+    int master_ = -1;
+    pid_t pid_ = -1;
+    size_t total_ = 0;
+};
