@@ -136,7 +136,7 @@ TEST(ImageBlocks, PuttingClipsAtEveryEdge) {
 
 TEST(ImageBlocks, ABlockShorterThanItsDimensionsIsNotDrawn) {
     auto image = EncodeImageBlock(11, 5, 4, Sample(11, 5, 4));
-    image.resize(image.size() - 2);  // the spare bytes are not needed
+    image.erase(image.end() - 2, image.end());  // the spare bytes are not needed
     Framebuffer pixels(20, 20);
     EXPECT_TRUE(PutImageBlock(pixels, 0, 0, image, 4, PutOperation::kCopy));
     image.pop_back();

@@ -10,7 +10,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
-#include <regex>
 #include <string>
 #include <thread>
 
@@ -131,12 +130,11 @@ struct ProbeReport {
 };
 
 ProbeReport Report(const std::string& screen) {
-    std::smatch match;
     ProbeReport report;
-    if (std::regex_search(screen, match, std::regex("elapsed_ms=(\\d+) leftover=(-?\\d+)"))) {
-        report.elapsed_ms = std::stoi(match[1]);
-        report.leftover = std::stoi(match[2]);
-    }
+    const size_t at = screen.find("title-probe: elapsed_ms=");
+    if (at != std::string::npos)
+        std::sscanf(screen.c_str() + at, "title-probe: elapsed_ms=%d leftover=%d",
+                    &report.elapsed_ms, &report.leftover);
     return report;
 }
 
