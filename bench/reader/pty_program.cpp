@@ -11,8 +11,8 @@
 #include <fstream>
 #include <stdexcept>
 
-PtyProgram::PtyProgram(const std::vector<std::string>& argv, const std::string& directory, int columns, int rows,
-                       const std::vector<std::string>& environment) {
+PtyProgram::PtyProgram(const std::vector<std::string>& argv, const std::string& directory,
+                       int columns, int rows, const std::vector<std::string>& environment) {
     winsize ws{};
     ws.ws_col = static_cast<unsigned short>(columns);
     ws.ws_row = static_cast<unsigned short>(rows);

@@ -8,9 +8,9 @@
 #include <vector>
 
 class PtyProgram {
-public:
-    PtyProgram(const std::vector<std::string>& argv, const std::string& directory, int columns, int rows,
-               const std::vector<std::string>& environment);
+  public:
+    PtyProgram(const std::vector<std::string>& argv, const std::string& directory, int columns,
+               int rows, const std::vector<std::string>& environment);
     ~PtyProgram();
 
     void Send(const std::string& bytes);
@@ -26,7 +26,7 @@ public:
     long PeakRssKib() const;
     size_t BytesRead() const { return total_; }
 
-private:
+  private:
     std::string ReadFor(int ms);
     int master_ = -1;
     pid_t pid_ = -1;

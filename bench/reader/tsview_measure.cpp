@@ -19,8 +19,10 @@
 
 namespace {
 const std::string tsview = std::string(TIPSTREAM_BIN_DIR) + "/tsview";
-const std::vector<std::string> terminalEnv = {"TERM=xterm-256color", "LANG=C.UTF-8", "LC_ALL=C.UTF-8"};
-const std::string kEnter = "\r", kPgDn = "\x1b[6~", kDown = "\x1b[B", kAltX = "\x1bx", kAltO = "\x1bo";
+const std::vector<std::string> terminalEnv = {"TERM=xterm-256color", "LANG=C.UTF-8",
+                                              "LC_ALL=C.UTF-8"};
+const std::string kEnter = "\r", kPgDn = "\x1b[6~", kDown = "\x1b[B", kAltX = "\x1bx",
+                  kAltO = "\x1bo";
 
 double StartupCpuMs() {
     PtyProgram p({tsview, "+n"}, "/tmp", 80, 25, terminalEnv);
@@ -141,8 +143,14 @@ long NineWindowsPeakKib() {
     p.Send(kEnter);
     p.Settle(100);
     // Nine different tips: the first titles of the menus, then more DOS ones.
-    const char* opens[] = {"\x1bs\r", "\x1bu\r", "\x1bw\r", "\x1br\r", "\x1bm\r",
-                           "\x1bo\x1b[B\r", "\x1bo\x1b[B\x1b[B\r", "\x1bo\x1b[B\x1b[B\x1b[B\r"};
+    const char* opens[] = {"\x1bs\r",
+                           "\x1bu\r",
+                           "\x1bw\r",
+                           "\x1br\r",
+                           "\x1bm\r",
+                           "\x1bo\x1b[B\r",
+                           "\x1bo\x1b[B\x1b[B\r",
+                           "\x1bo\x1b[B\x1b[B\x1b[B\r"};
     for (const char* keys : opens) {
         p.Send(keys);
         p.Settle(100);
@@ -170,8 +178,8 @@ int main(int argc, char** argv) {
     std::printf("startup CPU to the first menu (ms), 5 runs:");
     for (double s : startup) std::printf(" %.1f", s);
     std::printf("\n");
-    std::printf("paging 16380 lines, bytes: tsview %zu, less %zu, ratio %.3f\n", tsviewBytes, lessBytes,
-                static_cast<double>(tsviewBytes) / static_cast<double>(lessBytes));
+    std::printf("paging 16380 lines, bytes: tsview %zu, less %zu, ratio %.3f\n", tsviewBytes,
+                lessBytes, static_cast<double>(tsviewBytes) / static_cast<double>(lessBytes));
     std::printf("one line of scrolling, bytes: %zu\n", scroll);
     std::printf("idle CPU in 10 s (ms): %.2f\n", idle);
     std::printf("peak memory, nine windows and help open (KiB): %ld\n", peak);

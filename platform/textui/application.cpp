@@ -10,7 +10,9 @@ TApplication::TApplication(TScreenDriver& driver) : TProgram(driver) {
     InitHistory();
 }
 
-TApplication::~TApplication() { DoneHistory(); }
+TApplication::~TApplication() {
+    DoneHistory();
+}
 
 void TApplication::HandleEvent(TEvent& event) {
     TProgram::HandleEvent(event);
@@ -24,7 +26,8 @@ void TApplication::HandleEvent(TEvent& event) {
             Cascade();
             ClearEvent(event);
             break;
-        default: break;
+        default:
+            break;
     }
 }
 

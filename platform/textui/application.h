@@ -5,7 +5,7 @@
 #include "program.h"
 
 class TApplication : public TProgram {
-public:
+  public:
     explicit TApplication(TScreenDriver& driver);
     ~TApplication() override;
 

@@ -11,22 +11,34 @@ TPalette buttonPalette("\x0D\x0E\x0F\x10\x11\x12", 6);
 }  // namespace
 
 TButton::TButton(const TRect& bounds, std::string_view aTitle, uint16_t aCommand, uint8_t aFlags)
-    : TView(bounds), title(aTitle), command(aCommand), flags(aFlags), amDefault(aFlags & bfDefault) {
+    : TView(bounds),
+      title(aTitle),
+      command(aCommand),
+      flags(aFlags),
+      amDefault(aFlags & bfDefault) {
     options |= ofSelectable | ofFirstClick | ofPreProcess | ofPostProcess;
     eventMask |= evBroadcast;
     if (!CommandEnabled(aCommand)) state |= sfDisabled;
 }
 
-TPalette* TButton::GetPalette() const { return &buttonPalette; }
+TPalette* TButton::GetPalette() const {
+    return &buttonPalette;
+}
 
-void TButton::Draw() { DrawState(down_); }
+void TButton::Draw() {
+    DrawState(down_);
+}
 
 void TButton::DrawState(bool down) {
     uint16_t colors;
-    if (GetState(sfDisabled)) colors = GetColor(0x0404);
-    else if (GetState(sfSelected) && GetState(sfActive)) colors = GetColor(0x0503);
-    else if (amDefault) colors = GetColor(0x0502);
-    else colors = GetColor(0x0501);
+    if (GetState(sfDisabled))
+        colors = GetColor(0x0404);
+    else if (GetState(sfSelected) && GetState(sfActive))
+        colors = GetColor(0x0503);
+    else if (amDefault)
+        colors = GetColor(0x0502);
+    else
+        colors = GetColor(0x0501);
     uint8_t shadow = static_cast<uint8_t>(GetColor(6));
     int faceWidth = size.x - 1;
     TDrawBuffer b;
@@ -126,10 +138,12 @@ void TButton::HandleEvent(TEvent& event) {
                     if (disabled != GetState(sfDisabled)) SetState(sfDisabled, disabled);
                     break;
                 }
-                default: break;
+                default:
+                    break;
             }
             break;
-        default: break;
+        default:
+            break;
     }
 }
 

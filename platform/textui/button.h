@@ -16,7 +16,7 @@ constexpr uint16_t cmGrabDefault = 61;
 constexpr uint16_t cmReleaseDefault = 62;
 
 class TButton : public TView {
-public:
+  public:
     TButton(const TRect& bounds, std::string_view title, uint16_t command, uint8_t flags);
 
     std::string title;
@@ -30,7 +30,7 @@ public:
     void SetState(uint16_t aState, bool enable) override;
     virtual void Press();
 
-private:
+  private:
     void DrawState(bool down);
     bool down_ = false;
 };

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
-TCollection::TCollection(int limit, int delta) : limit_(0), delta_(delta) { SetLimit(limit); }
+TCollection::TCollection(int limit, int delta) : limit_(0), delta_(delta) {
+    SetLimit(limit);
+}
 
 TCollection::~TCollection() = default;
 

@@ -11,12 +11,12 @@ constexpr int MaxCollectionSize = 16380;
 
 // Thrown when an insert would go beyond the collection's capacity.
 class TCollectionOverflow : public std::length_error {
-public:
+  public:
     TCollectionOverflow() : std::length_error("collection overflow") {}
 };
 
 class TCollection {
-public:
+  public:
     TCollection(int limit, int delta);
     virtual ~TCollection();
     TCollection(const TCollection&) = delete;
@@ -34,12 +34,12 @@ public:
     // Releases every item and empties the collection.
     void FreeAll();
 
-protected:
+  protected:
     virtual void FreeItem(void* item) = 0;
     // Derived destructors call this, so that their own FreeItem runs.
     void FreeAllOnDestruction();
 
-private:
+  private:
     void SetLimit(int limit);
     std::vector<void*> items_;
     int limit_;

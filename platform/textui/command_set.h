@@ -6,7 +6,7 @@
 #include <initializer_list>
 
 class TCommandSet {
-public:
+  public:
     TCommandSet() = default;
     TCommandSet(std::initializer_list<uint16_t> commands) {
         for (uint16_t c : commands) EnableCmd(c);
@@ -28,12 +28,24 @@ public:
     void DisableCmd(const TCommandSet& s) { bits_ &= ~s.bits_; }
     bool IsEmpty() const { return bits_.none(); }
 
-    TCommandSet& operator+=(uint16_t c) { EnableCmd(c); return *this; }
-    TCommandSet& operator-=(uint16_t c) { DisableCmd(c); return *this; }
-    TCommandSet& operator+=(const TCommandSet& s) { EnableCmd(s); return *this; }
-    TCommandSet& operator-=(const TCommandSet& s) { DisableCmd(s); return *this; }
+    TCommandSet& operator+=(uint16_t c) {
+        EnableCmd(c);
+        return *this;
+    }
+    TCommandSet& operator-=(uint16_t c) {
+        DisableCmd(c);
+        return *this;
+    }
+    TCommandSet& operator+=(const TCommandSet& s) {
+        EnableCmd(s);
+        return *this;
+    }
+    TCommandSet& operator-=(const TCommandSet& s) {
+        DisableCmd(s);
+        return *this;
+    }
     bool operator==(const TCommandSet&) const = default;
 
-private:
+  private:
     std::bitset<256> bits_;
 };

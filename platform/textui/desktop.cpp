@@ -20,7 +20,9 @@ void TBackground::Draw() {
     WriteLine(0, 0, size.x, size.y, b);
 }
 
-TPalette* TBackground::GetPalette() const { return &backgroundPalette; }
+TPalette* TBackground::GetPalette() const {
+    return &backgroundPalette;
+}
 
 TDeskTop::TDeskTop(const TRect& bounds) : TGroup(bounds) {
     growMode = gfGrowHiX | gfGrowHiY;
@@ -28,7 +30,9 @@ TDeskTop::TDeskTop(const TRect& bounds) : TGroup(bounds) {
     if (background) Insert(background);
 }
 
-TBackground* TDeskTop::InitBackground(const TRect& bounds) { return new TBackground(bounds, defaultBackground); }
+TBackground* TDeskTop::InitBackground(const TRect& bounds) {
+    return new TBackground(bounds, defaultBackground);
+}
 
 void TDeskTop::HandleEvent(TEvent& event) {
     TGroup::HandleEvent(event);
@@ -42,7 +46,8 @@ void TDeskTop::HandleEvent(TEvent& event) {
             if (current && Valid(cmReleasedFocus)) current->PutInFrontOf(background);
             ClearEvent(event);
             break;
-        default: break;
+        default:
+            break;
     }
 }
 

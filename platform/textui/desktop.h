@@ -4,7 +4,7 @@
 #include "group.h"
 
 class TBackground : public TView {
-public:
+  public:
     TBackground(const TRect& bounds, uint8_t pattern);
     uint8_t pattern;
     void Draw() override;
@@ -12,7 +12,7 @@ public:
 };
 
 class TDeskTop : public TGroup {
-public:
+  public:
     explicit TDeskTop(const TRect& bounds);
 
     TBackground* background = nullptr;
@@ -25,10 +25,10 @@ public:
     void Tile(const TRect& r);
     void Cascade(const TRect& r);
 
-protected:
+  protected:
     virtual TBackground* InitBackground(const TRect& bounds);
 
-private:
+  private:
     std::vector<TView*> TileableWindows() const;
     // Keeps every window reachable after the desktop changed size.
     void KeepWindowsInside(TPoint oldSize);

@@ -7,19 +7,23 @@ namespace {
 TPalette MakeDialogPalette() {
     TPalette p;
     for (int i = 0; i < 8; ++i) p.push_back(static_cast<char>(appGrayWindowBase + i));
-    for (int i = 0; i < dialogPaletteSize - 8; ++i) p.push_back(static_cast<char>(appDialogControlsBase + i));
+    for (int i = 0; i < dialogPaletteSize - 8; ++i)
+        p.push_back(static_cast<char>(appDialogControlsBase + i));
     return p;
 }
 TPalette dialogPalette = MakeDialogPalette();
 }  // namespace
 
-TDialog::TDialog(const TRect& bounds, std::string_view aTitle) : TWindow(bounds, aTitle, wnNoNumber) {
+TDialog::TDialog(const TRect& bounds, std::string_view aTitle)
+    : TWindow(bounds, aTitle, wnNoNumber) {
     growMode = 0;
     flags = wfMove | wfClose;
     palette = wpGrayWindow;
 }
 
-TPalette* TDialog::GetPalette() const { return &dialogPalette; }
+TPalette* TDialog::GetPalette() const {
+    return &dialogPalette;
+}
 
 void TDialog::HandleEvent(TEvent& event) {
     TWindow::HandleEvent(event);
@@ -47,11 +51,15 @@ void TDialog::HandleEvent(TEvent& event) {
                         ClearEvent(event);
                     }
                     break;
-                default: break;
+                default:
+                    break;
             }
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
-bool TDialog::Valid(uint16_t command) { return command == cmCancel || TWindow::Valid(command); }
+bool TDialog::Valid(uint16_t command) {
+    return command == cmCancel || TWindow::Valid(command);
+}

@@ -7,7 +7,7 @@
 constexpr int dpGrayDialog = 0;
 
 class TDialog : public TWindow {
-public:
+  public:
     TDialog(const TRect& bounds, std::string_view title);
     TPalette* GetPalette() const override;
     void HandleEvent(TEvent& event) override;

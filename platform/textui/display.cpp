@@ -53,5 +53,6 @@ void TDisplay::Shade(const TRect& area, const TRect& clip, uint8_t attr) {
     r.Intersect(clip);
     r.Intersect(TRect(0, 0, columns_, rows_));
     for (int y = r.a.y; y < r.b.y; ++y)
-        for (int x = r.a.x; x < r.b.x; ++x) cells_[static_cast<size_t>(y * columns_ + x)].attr = attr;
+        for (int x = r.a.x; x < r.b.x; ++x)
+            cells_[static_cast<size_t>(y * columns_ + x)].attr = attr;
 }

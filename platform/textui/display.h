@@ -11,7 +11,7 @@
 class TView;
 
 class TDisplay {
-public:
+  public:
     explicit TDisplay(TScreenDriver& driver);
     ~TDisplay();
     TDisplay(const TDisplay&) = delete;
@@ -37,10 +37,12 @@ public:
     // Darkens a rectangle (a shadow), clipped likewise.
     void Shade(const TRect& area, const TRect& clip, uint8_t attr);
 
-    const TScreenCell& At(int x, int y) const { return cells_[static_cast<size_t>(y * columns_ + x)]; }
+    const TScreenCell& At(int x, int y) const {
+        return cells_[static_cast<size_t>(y * columns_ + x)];
+    }
     const std::vector<TScreenCell>& Cells() const { return cells_; }
 
-private:
+  private:
     static TDisplay* active_;
     TScreenDriver& driver_;
     int columns_ = 0;

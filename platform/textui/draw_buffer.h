@@ -8,7 +8,7 @@
 #include "screen_cell.h"
 
 class TDrawBuffer {
-public:
+  public:
     static constexpr int capacity = 1024;
 
     TScreenCell& operator[](int i) { return cells_[Clamp(i)]; }
@@ -27,7 +27,7 @@ public:
     // Only the attribute of count cells.
     void PutAttribute(int indent, uint8_t attr, int count);
 
-private:
+  private:
     static int Clamp(int i) { return i < 0 ? 0 : (i >= capacity ? capacity - 1 : i); }
     std::array<TScreenCell, capacity> cells_{};
 };

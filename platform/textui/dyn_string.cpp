@@ -8,4 +8,6 @@ PString NewStr(std::string_view text) {
     return s;
 }
 
-void DisposeStr(PString s) { delete s; }
+void DisposeStr(PString s) {
+    delete s;
+}

@@ -10,4 +10,6 @@ using PString = std::string*;
 PString NewStr(std::string_view text);
 void DisposeStr(PString s);
 // The text of a dynamic string; the empty text for nullptr.
-inline std::string_view StrOf(const std::string* s) { return s ? std::string_view(*s) : std::string_view(); }
+inline std::string_view StrOf(const std::string* s) {
+    return s ? std::string_view(*s) : std::string_view();
+}

@@ -15,7 +15,9 @@ TFrame::TFrame(const TRect& bounds) : TView(bounds) {
     eventMask |= evBroadcast;
 }
 
-TPalette* TFrame::GetPalette() const { return &framePalette; }
+TPalette* TFrame::GetPalette() const {
+    return &framePalette;
+}
 
 void TFrame::Draw() {
     auto* window = dynamic_cast<TWindow*>(owner);
@@ -131,14 +133,16 @@ void TFrame::HandleEvent(TEvent& event) {
             TPoint min, max;
             window->SizeLimits(min, max);
             TRect limits = window->owner ? window->owner->GetExtent() : window->GetBounds();
-            window->DragView(event, static_cast<uint8_t>(window->dragMode | dmDragMove), limits, min, max);
+            window->DragView(event, static_cast<uint8_t>(window->dragMode | dmDragMove), limits,
+                             min, max);
             ClearEvent(event);
         }
     } else if ((flags & wfGrow) && m.y == size.y - 1 && m.x >= size.x - 2) {
         TPoint min, max;
         window->SizeLimits(min, max);
         TRect limits = window->owner ? window->owner->GetExtent() : window->GetBounds();
-        window->DragView(event, static_cast<uint8_t>(window->dragMode | dmDragGrow), limits, min, max);
+        window->DragView(event, static_cast<uint8_t>(window->dragMode | dmDragGrow), limits, min,
+                         max);
         ClearEvent(event);
     }
 }

@@ -5,7 +5,7 @@
 #include "view.h"
 
 class TFrame : public TView {
-public:
+  public:
     explicit TFrame(const TRect& bounds);
 
     void Draw() override;
@@ -14,11 +14,11 @@ public:
     void SetState(uint16_t aState, bool enable) override;
 
     // Glyphs of the icons, as the frame draws them.
-    static constexpr uint8_t closeIcon = 0xFE;    // [■]
-    static constexpr uint8_t zoomIcon = 0x18;     // [↑]
-    static constexpr uint8_t unZoomIcon = 0x12;   // [↕]
+    static constexpr uint8_t closeIcon = 0xFE;   // [■]
+    static constexpr uint8_t zoomIcon = 0x18;    // [↑]
+    static constexpr uint8_t unZoomIcon = 0x12;  // [↕]
 
-private:
+  private:
     // Waits for the button to be released; true when it was over the icon.
     bool TrackIcon(TEvent& event, int x);
 };

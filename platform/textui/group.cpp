@@ -1,12 +1,11 @@
 #include "group.h"
 
 #include <algorithm>
+#include <new>
 
 #include "commands.h"
 #include "display.h"
 #include "program.h"
-
-#include <new>
 
 TGroup::TGroup(const TRect& bounds) : TView(bounds) {
     options |= ofSelectable;
@@ -22,7 +21,9 @@ TGroup::~TGroup() {
     }
 }
 
-void TGroup::Insert(TView* view) { InsertBefore(view, First()); }
+void TGroup::Insert(TView* view) {
+    InsertBefore(view, First());
+}
 
 void TGroup::InsertBefore(TView* view, TView* target) {
     if (!view || view->owner) return;
@@ -48,7 +49,8 @@ void TGroup::Remove(TView* view) {
 
 TView* TGroup::Behind(const TView* view) const {
     int i = IndexOf(view);
-    return i >= 0 && i + 1 < static_cast<int>(views_.size()) ? views_[static_cast<size_t>(i + 1)] : nullptr;
+    return i >= 0 && i + 1 < static_cast<int>(views_.size()) ? views_[static_cast<size_t>(i + 1)]
+                                                             : nullptr;
 }
 
 TView* TGroup::InFrontOf(const TView* view) const {
@@ -94,7 +96,8 @@ void TGroup::SetCurrent(TView* view, SelectMode mode) {
 }
 
 void TGroup::ResetCurrent() {
-    TView* p = FirstThat([](TView* v) { return (v->options & ofSelectable) && v->GetState(sfVisible); });
+    TView* p =
+        FirstThat([](TView* v) { return (v->options & ofSelectable) && v->GetState(sfVisible); });
     SetCurrent(p, normalSelect);
 }
 
@@ -134,7 +137,8 @@ void TGroup::DrawSubView(TView* view) {
         TPoint g = MakeGlobal({0, 0});
         r.Move(g.x, g.y);
         // Right of the view, one row down; then below it, shadow width right.
-        d->Shade(TRect(r.b.x, r.a.y + shadowSize.y, r.b.x + shadowSize.x, r.b.y + shadowSize.y), clip, shadowAttr);
+        d->Shade(TRect(r.b.x, r.a.y + shadowSize.y, r.b.x + shadowSize.x, r.b.y + shadowSize.y),
+                 clip, shadowAttr);
         d->Shade(TRect(r.a.x + shadowSize.x, r.b.y, r.b.x, r.b.y + shadowSize.y), clip, shadowAttr);
     }
 }
@@ -172,9 +176,8 @@ void TGroup::HandleEvent(TEvent& event) {
         });
         phase = phFocused;
     } else if (event.what & positionalEvents) {
-        TView* target = FirstThat([&](TView* v) {
-            return v->GetState(sfVisible) && v->MouseInView(event.mouse.where);
-        });
+        TView* target = FirstThat(
+            [&](TView* v) { return v->GetState(sfVisible) && v->MouseInView(event.mouse.where); });
         deliver(target);
     } else if (event.what != evNothing) {
         ForEach([&](TView* v) { deliver(v); });
@@ -208,7 +211,8 @@ void TGroup::ChangeBounds(const TRect& bounds) {
 }
 
 bool TGroup::Valid(uint16_t command) {
-    if (command == cmReleasedFocus) return !current || !(current->options & ofValidate) || current->Valid(command);
+    if (command == cmReleasedFocus)
+        return !current || !(current->options & ofValidate) || current->Valid(command);
     for (TView* v : views_)
         if (!v->Valid(command)) return false;
     return true;
@@ -237,8 +241,10 @@ uint16_t TGroup::Execute() {
 }
 
 void TGroup::EndModal(uint16_t command) {
-    if (GetState(sfModal)) endState = command;
-    else TView::EndModal(command);
+    if (GetState(sfModal))
+        endState = command;
+    else
+        TView::EndModal(command);
 }
 
 uint16_t TGroup::ExecView(TView* view) {
@@ -254,8 +260,10 @@ uint16_t TGroup::ExecView(TView* view) {
     SetCurrent(view, enterSelect);
     uint16_t result = view->Execute();
     if (!saveOwner) Remove(view);
-    if (IndexOf(saveCurrent) >= 0) SetCurrent(saveCurrent, leaveSelect);
-    else ResetCurrent();
+    if (IndexOf(saveCurrent) >= 0)
+        SetCurrent(saveCurrent, leaveSelect);
+    else
+        ResetCurrent();
     view->SetState(sfModal, false);
     view->options = saveOptions;
     SetCommands(saveCommands);

@@ -8,7 +8,7 @@
 #include "view.h"
 
 class TGroup : public TView {
-public:
+  public:
     explicit TGroup(const TRect& bounds);
     ~TGroup() override;
 
@@ -59,11 +59,11 @@ public:
     // it. A view without owner is inserted for the time it runs.
     uint16_t ExecView(TView* view);
 
-protected:
+  protected:
     // Paints one subview and its shadow.
     void DrawSubView(TView* view);
 
-private:
+  private:
     void FocusView(TView* view, bool enable);
     void SelectView(TView* view, bool enable);
     std::vector<TView*> views_;

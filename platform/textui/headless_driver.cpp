@@ -85,7 +85,9 @@ THeadlessDriver& THeadlessDriver::MouseMove(int x, int y) {
     return *this;
 }
 
-THeadlessDriver& THeadlessDriver::Click(int x, int y, uint8_t button) { return MouseDown(x, y, button).MouseUp(x, y, button); }
+THeadlessDriver& THeadlessDriver::Click(int x, int y, uint8_t button) {
+    return MouseDown(x, y, button).MouseUp(x, y, button);
+}
 
 THeadlessDriver& THeadlessDriver::Drag(int x0, int y0, int x1, int y1) {
     return MouseDown(x0, y0).MouseMove(x1, y1).MouseUp(x1, y1);
@@ -122,7 +124,9 @@ TScreenCell THeadlessDriver::Cell(int x, int y) const {
     return i < screen_.size() ? screen_[i] : TScreenCell{};
 }
 
-std::string THeadlessDriver::Row(int y) const { return Text(0, y, columns_); }
+std::string THeadlessDriver::Row(int y) const {
+    return Text(0, y, columns_);
+}
 
 std::string THeadlessDriver::Text(int x, int y, int length) const {
     std::string s;

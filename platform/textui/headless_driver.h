@@ -14,12 +14,13 @@
 
 // Thrown when the program keeps waiting for input after the script ended.
 class THeadlessScriptEnded : public std::runtime_error {
-public:
-    THeadlessScriptEnded() : std::runtime_error("the program waits for input after the end of the script") {}
+  public:
+    THeadlessScriptEnded()
+        : std::runtime_error("the program waits for input after the end of the script") {}
 };
 
 class THeadlessDriver : public TScreenDriver {
-public:
+  public:
     THeadlessDriver(int columns, int rows, uint16_t mode = smCO80);
 
     int Columns() const override { return columns_; }
@@ -60,7 +61,7 @@ public:
     int cursorY = 0;
     int shows = 0;
 
-private:
+  private:
     using Item = std::variant<TDriverEvent, std::function<void()>>;
     std::deque<Item> script_;
     std::vector<TScreenCell> screen_;

@@ -11,9 +11,13 @@ std::map<uint8_t, std::vector<std::string>>& Lists() {
 }
 }  // namespace
 
-void InitHistory() { Lists().clear(); }
+void InitHistory() {
+    Lists().clear();
+}
 
-void DoneHistory() { Lists().clear(); }
+void DoneHistory() {
+    Lists().clear();
+}
 
 void HistoryAdd(uint8_t id, std::string_view text) {
     if (text.empty()) return;
@@ -23,4 +27,6 @@ void HistoryAdd(uint8_t id, std::string_view text) {
     if (list.size() > maxEntries) list.erase(list.begin());
 }
 
-const std::vector<std::string>& HistoryOf(uint8_t id) { return Lists()[id]; }
+const std::vector<std::string>& HistoryOf(uint8_t id) {
+    return Lists()[id];
+}

@@ -28,11 +28,15 @@ void InitMemory(std::size_t poolSize) {
     }
 }
 
-bool LowMemory() { return forcedLow || (initialised && pool == nullptr); }
+bool LowMemory() {
+    return forcedLow || (initialised && pool == nullptr);
+}
 
 bool RestoreSafetyPool() {
     if (!pool && poolBytes) pool = std::malloc(poolBytes);
     return pool != nullptr;
 }
 
-void SetLowMemoryForTesting(bool low) { forcedLow = low; }
+void SetLowMemoryForTesting(bool low) {
+    forcedLow = low;
+}

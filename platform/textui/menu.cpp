@@ -2,8 +2,8 @@
 
 #include <cctype>
 
-TMenuItem* NewItem(std::string_view name, std::string_view param, uint16_t keyCode, uint16_t command,
-                   uint16_t helpCtx, TMenuItem* next) {
+TMenuItem* NewItem(std::string_view name, std::string_view param, uint16_t keyCode,
+                   uint16_t command, uint16_t helpCtx, TMenuItem* next) {
     auto* item = new TMenuItem;
     item->name = name;
     item->param = param;

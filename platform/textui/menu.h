@@ -15,7 +15,7 @@ struct TMenuItem {
     bool disabled = false;
     uint16_t keyCode = 0;
     uint16_t helpCtx = 0;
-    std::string param;       // the key text shown at the right
+    std::string param;         // the key text shown at the right
     TMenu* subMenu = nullptr;  // set for a submenu caption (command 0)
 };
 
@@ -26,9 +26,10 @@ struct TMenu {
     TMenuItem* deflt = nullptr;
 };
 
-TMenuItem* NewItem(std::string_view name, std::string_view param, uint16_t keyCode, uint16_t command,
-                   uint16_t helpCtx, TMenuItem* next = nullptr);
-TMenuItem* NewSubMenu(std::string_view name, uint16_t helpCtx, TMenu* subMenu, TMenuItem* next = nullptr);
+TMenuItem* NewItem(std::string_view name, std::string_view param, uint16_t keyCode,
+                   uint16_t command, uint16_t helpCtx, TMenuItem* next = nullptr);
+TMenuItem* NewSubMenu(std::string_view name, uint16_t helpCtx, TMenu* subMenu,
+                      TMenuItem* next = nullptr);
 TMenuItem* NewLine(TMenuItem* next = nullptr);
 TMenu* NewMenu(TMenuItem* items);
 // Frees a menu with every item and submenu in it.

@@ -23,7 +23,9 @@ TMenuView::TMenuView(const TRect& bounds, TMenu* aMenu) : TView(bounds), menu(aM
     if (menu) UpdateMenu();
 }
 
-TPalette* TMenuView::GetPalette() const { return &menuPalette; }
+TPalette* TMenuView::GetPalette() const {
+    return &menuPalette;
+}
 
 TMenuItem* TMenuView::ItemAt(TPoint local) const {
     for (TMenuItem* i : ItemsOf(menu))
@@ -45,8 +47,10 @@ TMenuItem* TMenuView::HotKey(uint16_t keyCode) const {
         const TMenu* m = pending.back();
         pending.pop_back();
         for (TMenuItem* i : ItemsOf(m)) {
-            if (i->subMenu) pending.push_back(i->subMenu);
-            else if (i->keyCode != kbNoKey && i->keyCode == keyCode) return i;
+            if (i->subMenu)
+                pending.push_back(i->subMenu);
+            else if (i->keyCode != kbNoKey && i->keyCode == keyCode)
+                return i;
         }
     }
     return nullptr;
@@ -104,8 +108,10 @@ TRect TMenuBox::BoundsFor(const TMenu* menu, int x, int y, const TRect& limits) 
     int h = 2;
     for (TMenuItem* i : ItemsOf(menu)) {
         int l = CStrLen(i->name) + 6;
-        if (i->subMenu) l += 3;
-        else if (!i->param.empty()) l += static_cast<int>(i->param.size()) + 2;
+        if (i->subMenu)
+            l += 3;
+        else if (!i->param.empty())
+            l += static_cast<int>(i->param.size()) + 2;
         w = std::max(w, l);
         ++h;
     }
@@ -148,9 +154,11 @@ void TMenuBox::Draw() {
         b.MoveChar(size.x - 1, 0xB3, normal, 1);
         b.MoveChar(1, ' ', static_cast<uint8_t>(colors & 0xFF), size.x - 2);
         b.MoveCStr(2, i->name, colors);
-        if (i->subMenu) b.MoveChar(size.x - 4, 0x10, static_cast<uint8_t>(colors & 0xFF), 1);
+        if (i->subMenu)
+            b.MoveChar(size.x - 4, 0x10, static_cast<uint8_t>(colors & 0xFF), 1);
         else if (!i->param.empty())
-            b.MoveStr(size.x - 3 - static_cast<int>(i->param.size()), i->param, static_cast<uint8_t>(colors & 0xFF));
+            b.MoveStr(size.x - 3 - static_cast<int>(i->param.size()), i->param,
+                      static_cast<uint8_t>(colors & 0xFF));
         WriteLine(0, y++, size.x, 1, b);
     }
     frameRow(0xC0, 0xC4, 0xD9, y);
@@ -204,7 +212,8 @@ void TMenuBar::HandleEvent(TEvent& event) {
                 Run(caption, true, nullptr);
                 return;
             }
-            if (TMenuItem* item = HotKey(event.keyDown.keyCode); item && CommandEnabled(item->command)) {
+            if (TMenuItem* item = HotKey(event.keyDown.keyCode);
+                item && CommandEnabled(item->command)) {
                 event.what = evCommand;
                 event.message.command = item->command;
                 event.message.infoPtr = nullptr;
@@ -233,7 +242,8 @@ void TMenuBar::HandleEvent(TEvent& event) {
         case evBroadcast:
             if (event.message.command == cmCommandSetChanged && UpdateMenu()) DrawView();
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -320,11 +330,13 @@ bool TMenuBar::Choose(TMenuItem* item) {
 
 bool TMenuBar::Step(TEvent& event) {
     switch (event.what) {
-        case evKeyDown: return StepKey(event);
+        case evKeyDown:
+            return StepKey(event);
         case evMouseDown:
         case evMouseMove:
         case evMouseUp:
-        case evMouseAuto: return StepMouse(event);
+        case evMouseAuto:
+            return StepMouse(event);
         case evCommand:
             // A command from elsewhere (the status line) ends the menu and
             // is handled after it; the menu key itself just leaves.
@@ -333,7 +345,8 @@ bool TMenuBar::Step(TEvent& event) {
         case evBroadcast:
             if (event.message.command == cmCommandSetChanged && UpdateMenu()) DrawView();
             return true;
-        default: return true;
+        default:
+            return true;
     }
 }
 
@@ -352,21 +365,28 @@ bool TMenuBar::StepKey(TEvent& event) {
             if (boxes_.empty()) return false;
             CloseBoxes(boxes_.size() - 1);
             return true;
-        case kbF10: return false;
+        case kbF10:
+            return false;
         case kbUp:
             if (inBox) top->MoveCurrent(-1);
             return true;
         case kbDown:
-            if (inBox) top->MoveCurrent(1);
-            else OpenBox(current);
+            if (inBox)
+                top->MoveCurrent(1);
+            else
+                OpenBox(current);
             return true;
         case kbLeft:
-            if (boxes_.size() > 1) CloseBoxes(boxes_.size() - 1);
-            else switchCaption(-1);
+            if (boxes_.size() > 1)
+                CloseBoxes(boxes_.size() - 1);
+            else
+                switchCaption(-1);
             return true;
         case kbRight:
-            if (inBox && top->current && top->current->subMenu) OpenBox(top->current);
-            else switchCaption(1);
+            if (inBox && top->current && top->current->subMenu)
+                OpenBox(top->current);
+            else
+                switchCaption(1);
             return true;
         case kbHome:
             if (inBox) {
@@ -384,8 +404,10 @@ bool TMenuBar::StepKey(TEvent& event) {
                 top->DrawView();
             }
             return true;
-        case kbEnter: return Choose(top->current);
-        default: break;
+        case kbEnter:
+            return Choose(top->current);
+        default:
+            break;
     }
     // Alt and a caption's letter: that menu, from anywhere in the menu.
     if (char alt = GetAltChar(key)) {

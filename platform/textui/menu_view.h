@@ -9,7 +9,7 @@
 // What menu bars and boxes share: a menu, its highlighted item, drawing
 // colours and the search for items by letter, key and position.
 class TMenuView : public TView {
-public:
+  public:
     TMenuView(const TRect& bounds, TMenu* menu);
 
     TMenu* menu;
@@ -28,13 +28,13 @@ public:
     bool UpdateMenu();
     void MoveCurrent(int step);
 
-protected:
+  protected:
     // Colours for an item: normal and hot part.
     uint16_t ItemColors(const TMenuItem* item, bool selected) const;
 };
 
 class TMenuBox : public TMenuView {
-public:
+  public:
     TMenuBox(const TRect& bounds, TMenu* menu);
     // The box that fits a menu, below an item at (x, y) within limits.
     static TRect BoundsFor(const TMenu* menu, int x, int y, const TRect& limits);
@@ -43,7 +43,7 @@ public:
 };
 
 class TMenuBar : public TMenuView {
-public:
+  public:
     TMenuBar(const TRect& bounds, TMenu* menu);
     ~TMenuBar() override;
 
@@ -53,7 +53,7 @@ public:
     // Runs the menu modally; the result is the chosen command or 0.
     uint16_t Execute() override;
 
-private:
+  private:
     // Opens the bar at item, dropping its submenu when drop is set, then
     // leaves the chosen command behind as an event.
     void Run(TMenuItem* item, bool drop, const TEvent* firstEvent);

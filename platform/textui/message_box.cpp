@@ -14,10 +14,14 @@
 namespace {
 const char* TitleOf(uint16_t options) {
     switch (options & 0x03) {
-        case mfError: return "Error";
-        case mfInformation: return "Information";
-        case mfConfirmation: return "Confirm";
-        default: return "Warning";
+        case mfError:
+            return "Error";
+        case mfInformation:
+            return "Information";
+        case mfConfirmation:
+            return "Confirm";
+        default:
+            return "Warning";
     }
 }
 }  // namespace
@@ -55,8 +59,8 @@ uint16_t MessageBox(std::string_view text, uint16_t options) {
     int x = (width - total) / 2;
     std::vector<TButton*> buttons;
     for (size_t i = 0; i < shown.size(); ++i) {
-        auto* b = new TButton(TRect(x, height - 3, x + buttonWidth, height - 1), shown[i]->label, shown[i]->command,
-                              i == 0 ? bfDefault : bfNormal);
+        auto* b = new TButton(TRect(x, height - 3, x + buttonWidth, height - 1), shown[i]->label,
+                              shown[i]->command, i == 0 ? bfDefault : bfNormal);
         buttons.push_back(b);
         x += buttonWidth + gap;
     }

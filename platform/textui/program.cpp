@@ -68,15 +68,21 @@ void TProgram::InitScreen() {
     }
 }
 
-TDeskTop* TProgram::InitDeskTop(const TRect& bounds) { return new TDeskTop(bounds); }
+TDeskTop* TProgram::InitDeskTop(const TRect& bounds) {
+    return new TDeskTop(bounds);
+}
 
 void TProgram::InitStatusLine() {}
 
 void TProgram::InitMenuBar() {}
 
-TPalette* TProgram::GetPalette() const { return &ApplicationPalette(appPalette); }
+TPalette* TProgram::GetPalette() const {
+    return &ApplicationPalette(appPalette);
+}
 
-void TProgram::PutEvent(const TEvent& event) { pending_.push_back(event); }
+void TProgram::PutEvent(const TEvent& event) {
+    pending_.push_back(event);
+}
 
 bool TProgram::ReadDriverEvent(TEvent& event) {
     if (display_.Dirty()) display_.Repaint(*this);
@@ -124,7 +130,8 @@ bool TProgram::ReadDriverEvent(TEvent& event) {
             autoStarted_ = false;
             if (d.kind == TDriverEventKind::MouseDown) {
                 event.what = evMouseDown;
-                event.mouse.doubleClick = now - lastClick_ < doubleClickTime && lastClickWhere_ == event.mouse.where;
+                event.mouse.doubleClick =
+                    now - lastClick_ < doubleClickTime && lastClickWhere_ == event.mouse.where;
                 lastClick_ = event.mouse.doubleClick ? clock::time_point{} : now;
                 lastClickWhere_ = event.mouse.where;
             } else if (d.kind == TDriverEventKind::MouseUp) {
@@ -141,7 +148,8 @@ bool TProgram::ReadDriverEvent(TEvent& event) {
         case TDriverEventKind::Resize:
             SetScreenSize();
             return false;
-        default: return false;
+        default:
+            return false;
     }
 }
 
@@ -159,7 +167,9 @@ void TProgram::GetEvent(TEvent& event) {
         if (event.what == evKeyDown) {
             statusLine->HandleEvent(event);
         } else if (event.what == evMouseDown) {
-            TView* under = FirstThat([&](TView* v) { return v->GetState(sfVisible) && v->MouseInView(event.mouse.where); });
+            TView* under = FirstThat([&](TView* v) {
+                return v->GetState(sfVisible) && v->MouseInView(event.mouse.where);
+            });
             if (under == statusLine) statusLine->HandleEvent(event);
         }
     }
@@ -192,7 +202,9 @@ void TProgram::Idle() {
     }
 }
 
-void TProgram::Run() { Execute(); }
+void TProgram::Run() {
+    Execute();
+}
 
 void TProgram::OutOfMemory() {}
 
@@ -220,6 +232,7 @@ void TProgram::SetScreenSize() {
     // size, however small, is lost for the next one.
     if (menuBar) menuBar->ChangeBounds(TRect(0, 0, w, std::min(1, h)));
     if (statusLine) statusLine->ChangeBounds(TRect(0, std::max(0, h - 1), w, h));
-    if (deskTop) deskTop->ChangeBounds(TRect(0, std::min(1, h), w, std::max(std::min(1, h), h - 1)));
+    if (deskTop)
+        deskTop->ChangeBounds(TRect(0, std::min(1, h), w, std::max(std::min(1, h), h - 1)));
     DrawView();
 }

@@ -13,7 +13,7 @@ class TMenuBar;
 class TStatusLine;
 
 class TProgram : public TGroup {
-public:
+  public:
     explicit TProgram(TScreenDriver& driver);
     ~TProgram() override;
 
@@ -51,7 +51,7 @@ public:
 
     static constexpr int idleTimeoutMs = 100;
 
-private:
+  private:
     bool ReadDriverEvent(TEvent& event);
     TDisplay display_;
     std::deque<TEvent> pending_;

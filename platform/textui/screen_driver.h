@@ -5,7 +5,7 @@
 #include "screen_cell.h"
 
 class TScreenDriver {
-public:
+  public:
     virtual ~TScreenDriver() = default;
 
     virtual int Columns() const = 0;
@@ -21,5 +21,4 @@ public:
     // Waits at most timeoutMs milliseconds for the next event and returns
     // true with it, or false when none came. Never spins.
     virtual bool WaitEvent(int timeoutMs, TDriverEvent& event) = 0;
-
 };

@@ -19,7 +19,9 @@ TScrollBar::TScrollBar(const TRect& bounds) : TView(bounds) {
     eventMask |= evMouseWheel;
 }
 
-TPalette* TScrollBar::GetPalette() const { return &scrollBarPalette; }
+TPalette* TScrollBar::GetPalette() const {
+    return &scrollBarPalette;
+}
 
 int TScrollBar::ThumbPos() const {
     int track = Length() - 3;
@@ -46,7 +48,9 @@ void TScrollBar::Draw() {
         WriteLine(0, 0, len, 1, b);
 }
 
-void TScrollBar::ScrollDraw() { Message(owner, evBroadcast, cmScrollBarChanged, this); }
+void TScrollBar::ScrollDraw() {
+    Message(owner, evBroadcast, cmScrollBarChanged, this);
+}
 
 void TScrollBar::SetParams(int aValue, int aMin, int aMax, int aPgStep, int aArStep) {
     aMax = std::max(aMax, aMin);
@@ -78,14 +82,19 @@ int TScrollBar::PartAt(TPoint p) const {
 int TScrollBar::StepOf(int part) const {
     switch (part) {
         case sbUpArrow:
-        case sbLeftArrow: return -arStep;
+        case sbLeftArrow:
+            return -arStep;
         case sbDownArrow:
-        case sbRightArrow: return arStep;
+        case sbRightArrow:
+            return arStep;
         case sbPageUp:
-        case sbPageLeft: return -pgStep;
+        case sbPageLeft:
+            return -pgStep;
         case sbPageDown:
-        case sbPageRight: return pgStep;
-        default: return 0;
+        case sbPageRight:
+            return pgStep;
+        default:
+            return 0;
     }
 }
 
@@ -101,12 +110,17 @@ void TScrollBar::HandleEvent(TEvent& event) {
                     TPoint p = MakeLocal(event.mouse.where);
                     int track = Length() - 3;
                     int pos = std::clamp((Vertical() ? p.y : p.x) - 1, 0, std::max(0, track));
-                    if (track > 0) SetValue(minVal + static_cast<int>((static_cast<long>(pos) * (maxVal - minVal) + track / 2) / track));
+                    if (track > 0)
+                        SetValue(
+                            minVal +
+                            static_cast<int>(
+                                (static_cast<long>(pos) * (maxVal - minVal) + track / 2) / track));
                 } while (MouseEvent(event, evMouseMove));
             } else if (part >= 0) {
                 // Arrows and page areas repeat while the button is held there.
                 do {
-                    if (PartAt(MakeLocal(event.mouse.where)) == part) SetValue(value + StepOf(part));
+                    if (PartAt(MakeLocal(event.mouse.where)) == part)
+                        SetValue(value + StepOf(part));
                 } while (MouseEvent(event, evMouseAuto));
             }
             ClearEvent(event);
@@ -122,29 +136,56 @@ void TScrollBar::HandleEvent(TEvent& event) {
             uint16_t k = event.keyDown.keyCode;
             if (Vertical()) {
                 switch (k) {
-                    case kbUp: v -= arStep; break;
-                    case kbDown: v += arStep; break;
-                    case kbPgUp: v -= pgStep; break;
-                    case kbPgDn: v += pgStep; break;
-                    case kbCtrlPgUp: v = minVal; break;
-                    case kbCtrlPgDn: v = maxVal; break;
-                    default: return;
+                    case kbUp:
+                        v -= arStep;
+                        break;
+                    case kbDown:
+                        v += arStep;
+                        break;
+                    case kbPgUp:
+                        v -= pgStep;
+                        break;
+                    case kbPgDn:
+                        v += pgStep;
+                        break;
+                    case kbCtrlPgUp:
+                        v = minVal;
+                        break;
+                    case kbCtrlPgDn:
+                        v = maxVal;
+                        break;
+                    default:
+                        return;
                 }
             } else {
                 switch (k) {
-                    case kbLeft: v -= arStep; break;
-                    case kbRight: v += arStep; break;
-                    case kbCtrlLeft: v -= pgStep; break;
-                    case kbCtrlRight: v += pgStep; break;
-                    case kbHome: v = minVal; break;
-                    case kbEnd: v = maxVal; break;
-                    default: return;
+                    case kbLeft:
+                        v -= arStep;
+                        break;
+                    case kbRight:
+                        v += arStep;
+                        break;
+                    case kbCtrlLeft:
+                        v -= pgStep;
+                        break;
+                    case kbCtrlRight:
+                        v += pgStep;
+                        break;
+                    case kbHome:
+                        v = minVal;
+                        break;
+                    case kbEnd:
+                        v = maxVal;
+                        break;
+                    default:
+                        return;
                 }
             }
             SetValue(v);
             ClearEvent(event);
             break;
         }
-        default: break;
+        default:
+            break;
     }
 }

@@ -4,7 +4,7 @@
 #include "view.h"
 
 class TScrollBar : public TView {
-public:
+  public:
     explicit TScrollBar(const TRect& bounds);
 
     int value = 0;
@@ -25,9 +25,19 @@ public:
     bool Vertical() const { return size.x == 1; }
 
     // Parts of the bar, for the mouse.
-    enum Part { sbLeftArrow, sbRightArrow, sbPageLeft, sbPageRight, sbUpArrow, sbDownArrow, sbPageUp, sbPageDown, sbIndicator };
+    enum Part {
+        sbLeftArrow,
+        sbRightArrow,
+        sbPageLeft,
+        sbPageRight,
+        sbUpArrow,
+        sbDownArrow,
+        sbPageUp,
+        sbPageDown,
+        sbIndicator
+    };
 
-private:
+  private:
     int Length() const { return Vertical() ? size.y : size.x; }
     int ThumbPos() const;
     int PartAt(TPoint local) const;

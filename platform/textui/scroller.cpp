@@ -17,7 +17,9 @@ TScroller::TScroller(const TRect& bounds, TScrollBar* h, TScrollBar* v)
     eventMask |= evBroadcast | evMouseWheel;
 }
 
-TPalette* TScroller::GetPalette() const { return &scrollerPalette; }
+TPalette* TScroller::GetPalette() const {
+    return &scrollerPalette;
+}
 
 void TScroller::HandleEvent(TEvent& event) {
     TView::HandleEvent(event);
@@ -46,8 +48,12 @@ void TScroller::ScrollTo(int x, int y) {
 void TScroller::SetLimit(int x, int y) {
     limit = {x, y};
     // A page is the whole view, as in a pager: every row of it is new.
-    if (hScrollBar) hScrollBar->SetParams(hScrollBar->value, 0, std::max(0, x - size.x), std::max(1, size.x), 1);
-    if (vScrollBar) vScrollBar->SetParams(vScrollBar->value, 0, std::max(0, y - size.y), std::max(1, size.y), 1);
+    if (hScrollBar)
+        hScrollBar->SetParams(hScrollBar->value, 0, std::max(0, x - size.x), std::max(1, size.x),
+                              1);
+    if (vScrollBar)
+        vScrollBar->SetParams(vScrollBar->value, 0, std::max(0, y - size.y), std::max(1, size.y),
+                              1);
     ScrollDraw();
 }
 
@@ -59,8 +65,10 @@ void TScroller::ChangeBounds(const TRect& bounds) {
 
 void TScroller::ShowScrollBar(TScrollBar* bar) {
     if (!bar) return;
-    if (GetState(sfActive) && GetState(sfSelected)) bar->Show();
-    else bar->Hide();
+    if (GetState(sfActive) && GetState(sfSelected))
+        bar->Show();
+    else
+        bar->Hide();
 }
 
 void TScroller::SetState(uint16_t aState, bool enable) {

@@ -6,7 +6,7 @@
 class TScrollBar;
 
 class TScroller : public TView {
-public:
+  public:
     TScroller(const TRect& bounds, TScrollBar* hScrollBar, TScrollBar* vScrollBar);
 
     // The scroll position: columns scrolled off to the left, first row shown.
@@ -25,6 +25,6 @@ public:
     void ScrollTo(int x, int y);
     void SetLimit(int x, int y);
 
-private:
+  private:
     void ShowScrollBar(TScrollBar* bar);
 };

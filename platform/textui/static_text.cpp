@@ -8,7 +8,9 @@ TStaticText::TStaticText(const TRect& bounds, std::string_view aText) : TView(bo
     growMode |= gfGrowHiX;
 }
 
-TPalette* TStaticText::GetPalette() const { return &staticTextPalette; }
+TPalette* TStaticText::GetPalette() const {
+    return &staticTextPalette;
+}
 
 std::vector<TStaticText::Row> TStaticText::Layout(std::string_view s, int width) {
     std::vector<Row> rows;
@@ -65,7 +67,9 @@ void TStaticText::Draw() {
     TDrawBuffer b;
     for (int y = 0; y < size.y; ++y) {
         b.MoveChar(0, ' ', color, size.x);
-        if (y < static_cast<int>(rows.size())) b.MoveStr(rows[static_cast<size_t>(y)].indent, rows[static_cast<size_t>(y)].text, color);
+        if (y < static_cast<int>(rows.size()))
+            b.MoveStr(rows[static_cast<size_t>(y)].indent, rows[static_cast<size_t>(y)].text,
+                      color);
         WriteLine(0, y, size.x, 1, b);
     }
 }

@@ -12,7 +12,7 @@ constexpr char centreMark = '\x03';
 constexpr char lineBreak = '\x0D';
 
 class TStaticText : public TView {
-public:
+  public:
     TStaticText(const TRect& bounds, std::string_view text);
 
     std::string text;

@@ -18,7 +18,8 @@ TStatusDef* NewStatusDef(uint16_t min, uint16_t max, TStatusItem* items, TStatus
     return d;
 }
 
-TStatusItem* NewStatusKey(std::string_view text, uint16_t keyCode, uint16_t command, TStatusItem* next) {
+TStatusItem* NewStatusKey(std::string_view text, uint16_t keyCode, uint16_t command,
+                          TStatusItem* next) {
     auto* item = new TStatusItem;
     item->text = text;
     item->keyCode = keyCode;
@@ -48,7 +49,9 @@ TStatusLine::~TStatusLine() {
     }
 }
 
-TPalette* TStatusLine::GetPalette() const { return &statusPalette; }
+TPalette* TStatusLine::GetPalette() const {
+    return &statusPalette;
+}
 
 void TStatusLine::FindItems(uint16_t helpCtx) {
     TStatusDef* d = defs;
@@ -89,7 +92,8 @@ void TStatusLine::Draw() {
         int l = CStrLen(i->text);
         if (x + l <= size.x) {
             bool sel = i == selected_;
-            uint16_t colors = i->disabled ? GetColor(sel ? 0x0505 : 0x0202) : GetColor(sel ? 0x0604 : 0x0301);
+            uint16_t colors =
+                i->disabled ? GetColor(sel ? 0x0505 : 0x0202) : GetColor(sel ? 0x0604 : 0x0301);
             b.MoveCStr(x, i->text, colors);
         }
         x += l + 2;
@@ -134,7 +138,8 @@ void TStatusLine::HandleEvent(TEvent& event) {
         case evBroadcast:
             if (event.message.command == cmCommandSetChanged && UpdateDisabled()) DrawView();
             break;
-        default: break;
+        default:
+            break;
     }
 }
 

@@ -22,11 +22,13 @@ struct TStatusDef {
     TStatusItem* items = nullptr;
 };
 
-TStatusDef* NewStatusDef(uint16_t min, uint16_t max, TStatusItem* items, TStatusDef* next = nullptr);
-TStatusItem* NewStatusKey(std::string_view text, uint16_t keyCode, uint16_t command, TStatusItem* next = nullptr);
+TStatusDef* NewStatusDef(uint16_t min, uint16_t max, TStatusItem* items,
+                         TStatusDef* next = nullptr);
+TStatusItem* NewStatusKey(std::string_view text, uint16_t keyCode, uint16_t command,
+                          TStatusItem* next = nullptr);
 
 class TStatusLine : public TView {
-public:
+  public:
     TStatusLine(const TRect& bounds, TStatusDef* defs);
     ~TStatusLine() override;
 
@@ -41,7 +43,7 @@ public:
     // The shown item at a column, or nullptr.
     TStatusItem* ItemAt(int x) const;
 
-private:
+  private:
     void FindItems(uint16_t helpCtx);
     bool UpdateDisabled();
     TStatusItem* selected_ = nullptr;

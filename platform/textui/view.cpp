@@ -17,7 +17,9 @@ bool TView::commandSetChanged = false;
 TPoint TView::shadowSize = {2, 1};
 bool TView::showMarkers = false;
 
-TView::TView(const TRect& bounds) { SetBounds(bounds); }
+TView::TView(const TRect& bounds) {
+    SetBounds(bounds);
+}
 
 TView::~TView() {
     if (owner) owner->Remove(this);
@@ -75,7 +77,8 @@ uint8_t TView::MapColor(uint8_t index) const {
 
 uint16_t TView::GetColor(uint16_t color) const {
     uint16_t result = MapColor(static_cast<uint8_t>(color & 0xFF));
-    if (color >> 8) result |= static_cast<uint16_t>(MapColor(static_cast<uint8_t>(color >> 8)) << 8);
+    if (color >> 8)
+        result |= static_cast<uint16_t>(MapColor(static_cast<uint8_t>(color >> 8)) << 8);
     return result;
 }
 
@@ -89,8 +92,10 @@ void TView::HandleEvent(TEvent& event) {
 }
 
 void TView::GetEvent(TEvent& event) {
-    if (owner) owner->GetEvent(event);
-    else event.what = evNothing;
+    if (owner)
+        owner->GetEvent(event);
+    else
+        event.what = evNothing;
 }
 
 void TView::PutEvent(const TEvent& event) {
@@ -116,8 +121,10 @@ bool TView::MouseInView(TPoint globalPoint) const {
 
 void TView::SetState(uint16_t aState, bool enable) {
     uint16_t old = state;
-    if (enable) state |= aState;
-    else state &= static_cast<uint16_t>(~aState);
+    if (enable)
+        state |= aState;
+    else
+        state &= static_cast<uint16_t>(~aState);
     if (state == old) return;
     if (aState & sfFocused) {
         if (owner) Message(owner, evBroadcast, enable ? cmReceivedFocus : cmReleasedFocus, this);
@@ -127,8 +134,10 @@ void TView::SetState(uint16_t aState, bool enable) {
 
 void TView::Select() {
     if (!(options & ofSelectable)) return;
-    if (options & ofTopSelect) MakeFirst();
-    else if (owner) owner->SetCurrent(this, TGroup::normalSelect);
+    if (options & ofTopSelect)
+        MakeFirst();
+    else if (owner)
+        owner->SetCurrent(this, TGroup::normalSelect);
 }
 
 void TView::Show() {
@@ -142,7 +151,9 @@ void TView::Hide() {
     }
 }
 
-void TView::MakeFirst() { PutInFrontOf(owner ? owner->First() : nullptr); }
+void TView::MakeFirst() {
+    PutInFrontOf(owner ? owner->First() : nullptr);
+}
 
 void TView::PutInFrontOf(TView* target) {
     if (!owner || target == this) return;
@@ -176,7 +187,8 @@ bool TView::Exposed() const {
 
 TRect TView::GetClipRect() const {
     TRect clip(MakeGlobal({0, 0}), MakeGlobal(size));
-    for (const TView* v = owner; v; v = v->owner) clip.Intersect(TRect(v->MakeGlobal({0, 0}), v->MakeGlobal(v->size)));
+    for (const TView* v = owner; v; v = v->owner)
+        clip.Intersect(TRect(v->MakeGlobal({0, 0}), v->MakeGlobal(v->size)));
     return clip;
 }
 
@@ -197,7 +209,9 @@ void TView::CalcBounds(TRect& bounds, TPoint delta) {
         // Keep the view's place in proportion to its owner's size.
         TPoint s = owner ? owner->size : TPoint{0, 0};
         TPoint old = s - delta;
-        auto scale = [](int v, int from, int to) { return from > 0 ? (v * to + from / 2) / from : v; };
+        auto scale = [](int v, int from, int to) {
+            return from > 0 ? (v * to + from / 2) / from : v;
+        };
         bounds.a.x = scale(bounds.a.x, old.x, s.x);
         bounds.b.x = scale(bounds.b.x, old.x, s.x);
         bounds.a.y = scale(bounds.a.y, old.y, s.y);
@@ -218,8 +232,10 @@ void TView::CalcBounds(TRect& bounds, TPoint delta) {
 
 void TView::SizeLimits(TPoint& min, TPoint& max) {
     min = {0, 0};
-    if (owner) max = owner->size;
-    else max = {INT_MAX / 2, INT_MAX / 2};
+    if (owner)
+        max = owner->size;
+    else
+        max = {INT_MAX / 2, INT_MAX / 2};
 }
 
 void TView::Locate(TRect bounds) {
@@ -231,9 +247,13 @@ void TView::Locate(TRect bounds) {
     DrawView();
 }
 
-void TView::MoveTo(int x, int y) { Locate(TRect(x, y, x + size.x, y + size.y)); }
+void TView::MoveTo(int x, int y) {
+    Locate(TRect(x, y, x + size.x, y + size.y));
+}
 
-void TView::GrowTo(int x, int y) { Locate(TRect(origin.x, origin.y, origin.x + x, origin.y + y)); }
+void TView::GrowTo(int x, int y) {
+    Locate(TRect(origin.x, origin.y, origin.x + x, origin.y + y));
+}
 
 TPoint TView::MakeGlobal(TPoint p) const {
     for (const TView* v = this; v; v = v->owner) p = p + v->origin;
@@ -245,7 +265,8 @@ TPoint TView::MakeLocal(TPoint p) const {
     return p;
 }
 
-void TView::MoveGrow(TPoint p, TPoint s, const TRect& limits, TPoint minSize, TPoint maxSize, uint8_t mode) {
+void TView::MoveGrow(TPoint p, TPoint s, const TRect& limits, TPoint minSize, TPoint maxSize,
+                     uint8_t mode) {
     s.x = std::clamp(s.x, minSize.x, std::max(minSize.x, maxSize.x));
     s.y = std::clamp(s.y, minSize.y, std::max(minSize.y, maxSize.y));
     p.x = std::min(std::max(p.x, limits.a.x - s.x + 1), limits.b.x - 1);
@@ -260,12 +281,15 @@ void TView::MoveGrow(TPoint p, TPoint s, const TRect& limits, TPoint minSize, TP
 
 void TView::DragView(TEvent& event, uint8_t mode, TRect limits, TPoint minSize, TPoint maxSize) {
     SetState(sfDragging, true);
-    if (event.what == evMouseDown) DragWithMouse(event, mode, limits, minSize, maxSize);
-    else DragWithKeyboard(mode, limits, minSize, maxSize);
+    if (event.what == evMouseDown)
+        DragWithMouse(event, mode, limits, minSize, maxSize);
+    else
+        DragWithKeyboard(mode, limits, minSize, maxSize);
     SetState(sfDragging, false);
 }
 
-void TView::DragWithMouse(TEvent& event, uint8_t mode, const TRect& limits, TPoint minSize, TPoint maxSize) {
+void TView::DragWithMouse(TEvent& event, uint8_t mode, const TRect& limits, TPoint minSize,
+                          TPoint maxSize) {
     if (mode & dmDragMove) {
         TPoint grab = origin - (owner ? owner->MakeLocal(event.mouse.where) : event.mouse.where);
         do {
@@ -301,19 +325,43 @@ void TView::DragWithKeyboard(uint8_t mode, const TRect& limits, TPoint minSize, 
             }
         };
         switch (event.keyDown.keyCode) {
-            case kbLeft: change(-1, 0); break;
-            case kbRight: change(1, 0); break;
-            case kbUp: change(0, -1); break;
-            case kbDown: change(0, 1); break;
-            case kbCtrlLeft: change(-8, 0); break;
-            case kbCtrlRight: change(8, 0); break;
-            case kbHome: if (mode & dmDragMove) p.x = limits.a.x; break;
-            case kbEnd: if (mode & dmDragMove) p.x = limits.b.x - s.x; break;
-            case kbPgUp: if (mode & dmDragMove) p.y = limits.a.y; break;
-            case kbPgDn: if (mode & dmDragMove) p.y = limits.b.y - s.y; break;
-            case kbEnter: return;
-            case kbEsc: Locate(saved); return;
-            default: continue;
+            case kbLeft:
+                change(-1, 0);
+                break;
+            case kbRight:
+                change(1, 0);
+                break;
+            case kbUp:
+                change(0, -1);
+                break;
+            case kbDown:
+                change(0, 1);
+                break;
+            case kbCtrlLeft:
+                change(-8, 0);
+                break;
+            case kbCtrlRight:
+                change(8, 0);
+                break;
+            case kbHome:
+                if (mode & dmDragMove) p.x = limits.a.x;
+                break;
+            case kbEnd:
+                if (mode & dmDragMove) p.x = limits.b.x - s.x;
+                break;
+            case kbPgUp:
+                if (mode & dmDragMove) p.y = limits.a.y;
+                break;
+            case kbPgDn:
+                if (mode & dmDragMove) p.y = limits.b.y - s.y;
+                break;
+            case kbEnter:
+                return;
+            case kbEsc:
+                Locate(saved);
+                return;
+            default:
+                continue;
         }
         MoveGrow(p, s, limits, minSize, maxSize, mode);
     }
@@ -334,11 +382,17 @@ TView* TView::TopView() {
     return nullptr;
 }
 
-bool TView::Valid(uint16_t) { return true; }
+bool TView::Valid(uint16_t) {
+    return true;
+}
 
-uint16_t TView::GetHelpCtx() { return GetState(sfDragging) ? 1 : helpCtx; }
+uint16_t TView::GetHelpCtx() {
+    return GetState(sfDragging) ? 1 : helpCtx;
+}
 
-bool TView::CommandEnabled(uint16_t command) { return command > 255 || curCommandSet.Has(command); }
+bool TView::CommandEnabled(uint16_t command) {
+    return command > 255 || curCommandSet.Has(command);
+}
 
 void TView::EnableCommands(const TCommandSet& commands) {
     TCommandSet s = curCommandSet;
@@ -352,9 +406,13 @@ void TView::DisableCommands(const TCommandSet& commands) {
     SetCommands(s);
 }
 
-void TView::EnableCommand(uint16_t command) { EnableCommands(TCommandSet{command}); }
+void TView::EnableCommand(uint16_t command) {
+    EnableCommands(TCommandSet{command});
+}
 
-void TView::DisableCommand(uint16_t command) { DisableCommands(TCommandSet{command}); }
+void TView::DisableCommand(uint16_t command) {
+    DisableCommands(TCommandSet{command});
+}
 
 void TView::SetCommands(const TCommandSet& commands) {
     if (commands == curCommandSet) return;
@@ -362,9 +420,13 @@ void TView::SetCommands(const TCommandSet& commands) {
     commandSetChanged = true;
 }
 
-TView* TView::NextView() const { return owner ? owner->Behind(this) : nullptr; }
+TView* TView::NextView() const {
+    return owner ? owner->Behind(this) : nullptr;
+}
 
-TView* TView::PrevView() const { return owner ? owner->InFrontOf(this) : nullptr; }
+TView* TView::PrevView() const {
+    return owner ? owner->InFrontOf(this) : nullptr;
+}
 
 void* Message(TView* receiver, uint16_t what, uint16_t command, void* infoPtr) {
     if (!receiver) return nullptr;

@@ -59,7 +59,7 @@ constexpr uint8_t dmLimitHiY = 0x80;
 constexpr uint8_t dmLimitAll = 0xF0;
 
 class TView {
-public:
+  public:
     explicit TView(const TRect& bounds);
     virtual ~TView();
     TView(const TView&) = delete;
@@ -158,11 +158,13 @@ public:
     TView* NextView() const;  // the view behind this one in the owner
     TView* PrevView() const;  // the view in front of this one
 
-private:
+  private:
     static TCommandSet curCommandSet;
-    void DragWithMouse(TEvent& event, uint8_t mode, const TRect& limits, TPoint minSize, TPoint maxSize);
+    void DragWithMouse(TEvent& event, uint8_t mode, const TRect& limits, TPoint minSize,
+                       TPoint maxSize);
     void DragWithKeyboard(uint8_t mode, const TRect& limits, TPoint minSize, TPoint maxSize);
-    void MoveGrow(TPoint p, TPoint s, const TRect& limits, TPoint minSize, TPoint maxSize, uint8_t mode);
+    void MoveGrow(TPoint p, TPoint s, const TRect& limits, TPoint minSize, TPoint maxSize,
+                  uint8_t mode);
 };
 
 // Sends an event straight to a view. When the view cleared it, the result is

@@ -31,13 +31,18 @@ TWindow::~TWindow() {
     DisposeStr(title);
 }
 
-TFrame* TWindow::InitFrame(const TRect& bounds) { return new TFrame(bounds); }
+TFrame* TWindow::InitFrame(const TRect& bounds) {
+    return new TFrame(bounds);
+}
 
 TPalette* TWindow::GetPalette() const {
     switch (palette) {
-        case wpCyanWindow: return &cyanWindow;
-        case wpGrayWindow: return &grayWindow;
-        default: return &blueWindow;
+        case wpCyanWindow:
+            return &cyanWindow;
+        case wpGrayWindow:
+            return &grayWindow;
+        default:
+            return &blueWindow;
     }
 }
 
@@ -51,7 +56,8 @@ void TWindow::HandleEvent(TEvent& event) {
                     TPoint min, max;
                     SizeLimits(min, max);
                     TRect limits = owner ? owner->GetExtent() : GetBounds();
-                    DragView(event, static_cast<uint8_t>(dragMode | (flags & (wfMove | wfGrow))), limits, min, max);
+                    DragView(event, static_cast<uint8_t>(dragMode | (flags & (wfMove | wfGrow))),
+                             limits, min, max);
                     ClearEvent(event);
                 }
                 break;
@@ -74,7 +80,8 @@ void TWindow::HandleEvent(TEvent& event) {
                     ClearEvent(event);
                 }
                 break;
-            default: break;
+            default:
+                break;
         }
     } else if (event.what == evKeyDown) {
         if (event.keyDown.keyCode == kbTab) {
@@ -99,8 +106,10 @@ void TWindow::SetState(uint16_t aState, bool enable) {
         if (flags & (wfGrow | wfMove)) windowCommands += cmResize;
         if (flags & wfClose) windowCommands += cmClose;
         if (flags & wfZoom) windowCommands += cmZoom;
-        if (enable) EnableCommands(windowCommands);
-        else DisableCommands(windowCommands);
+        if (enable)
+            EnableCommands(windowCommands);
+        else
+            DisableCommands(windowCommands);
     }
 }
 
@@ -126,8 +135,10 @@ void TWindow::Zoom() {
 
 TScrollBar* TWindow::StandardScrollBar(uint16_t aOptions) {
     TRect r = GetExtent();
-    if (aOptions & sbVertical) r = TRect(r.b.x - 1, r.a.y + 1, r.b.x, r.b.y - 1);
-    else r = TRect(r.a.x + 2, r.b.y - 1, r.b.x - 2, r.b.y);
+    if (aOptions & sbVertical)
+        r = TRect(r.b.x - 1, r.a.y + 1, r.b.x, r.b.y - 1);
+    else
+        r = TRect(r.a.x + 2, r.b.y - 1, r.b.x - 2, r.b.y);
     auto* bar = new TScrollBar(r);
     Insert(bar);
     if (aOptions & sbHandleKeyboard) bar->options |= ofPostProcess;

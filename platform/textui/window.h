@@ -21,7 +21,7 @@ constexpr uint16_t sbVertical = 0x0001;
 constexpr uint16_t sbHandleKeyboard = 0x0002;
 
 class TWindow : public TGroup {
-public:
+  public:
     TWindow(const TRect& bounds, std::string_view title, int number);
     ~TWindow() override;
 
@@ -44,6 +44,6 @@ public:
 
     static TPoint minWinSize;
 
-protected:
+  protected:
     virtual TFrame* InitFrame(const TRect& bounds);
 };

@@ -19,8 +19,10 @@ void TTipApp::HandleEvent(TEvent& event) {
     if (event.what != evCommand) return;
     uint16_t c = event.message.command;
     if (c == cmHelp) {
-        if (!HelpWindow) OpenTip(helpCode, 0, HelpTitles);
-        else HelpWindow->MakeFirst();
+        if (!HelpWindow)
+            OpenTip(helpCode, 0, HelpTitles);
+        else
+            HelpWindow->MakeFirst();
     } else if (c >= firstTitleCommand && c <= lastTitleCommand) {
         // A number of a block without a title opens nothing.
         auto tip = TipForCommand(c);
@@ -37,8 +39,10 @@ void TTipApp::HandleEvent(TEvent& event) {
 
 void TTipApp::Idle() {
     TApplication::Idle();
-    if (OpenWindows >= 2) EnableCommands(WindowCommands);
-    else DisableCommands(WindowCommands);
+    if (OpenWindows >= 2)
+        EnableCommands(WindowCommands);
+    else
+        DisableCommands(WindowCommands);
 
     TView* w = deskTop ? deskTop->current : nullptr;
     if (w && typeid(*w) == typeid(TTipWindow)) {

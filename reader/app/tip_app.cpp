@@ -16,7 +16,8 @@ TTipApp::TTipApp(TScreenDriver& driver) : TApplication(driver) {
 void TTipApp::InitScreen() {
     TApplication::InitScreen();
     // In colour, the desktop pattern is light grey on blue.
-    if ((Display().Driver().ScreenMode() & 0x0F) == smCO80) (*GetPalette())[0] = static_cast<char>(0x17);
+    if ((Display().Driver().ScreenMode() & 0x0F) == smCO80)
+        (*GetPalette())[0] = static_cast<char>(0x17);
 }
 
 void TTipApp::OutOfMemory() {

@@ -8,7 +8,7 @@ class TMenu;
 struct TMenuItem;
 
 class TTipApp : public TApplication {
-public:
+  public:
     // Builds the desktop, status line and menu bar, greets the user and
     // leaves the DOS menu open for the first action.
     explicit TTipApp(TScreenDriver& driver);

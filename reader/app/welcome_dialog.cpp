@@ -15,11 +15,16 @@ const char instructions[] =
     "(e.g., for spreadsheet tips, hold <Alt> and press S for \"Spreadsheet\").";
 
 const char closing[] =
-    "\x03" "For more commands, see the menu bar,\x0D"
-    "\x03" "status line, and help window.\x0D\x0D"
-    "\x03" "Compiled by the Tipstream editors\x0D"
-    "\x03" "Copyright (c) 1993 Tipstream Press\x0D"
-    "\x03" "Published by Tipstream Press";
+    "\x03"
+    "For more commands, see the menu bar,\x0D"
+    "\x03"
+    "status line, and help window.\x0D\x0D"
+    "\x03"
+    "Compiled by the Tipstream editors\x0D"
+    "\x03"
+    "Copyright (c) 1993 Tipstream Press\x0D"
+    "\x03"
+    "Published by Tipstream Press";
 }  // namespace
 
 void TTipApp::ShowWelcome() {

@@ -80,9 +80,12 @@ const char* const hlpTitles[] = {"Tipstream Volume 6 Help", nullptr};
 }  // namespace
 
 const TTipCategory Categories[categoryCount] = {
-    {"D~O~S", "DOS", 102, dosTitles},          {"~S~preadsheet", "SPR", 127, sprTitles},
-    {"~U~tilities", "UTL", 152, utlTitles},    {"~W~indows", "WIN", 177, winTitles},
-    {"Wo~r~dprocessing", "WPR", 202, wprTitles}, {"~M~isc", "MSC", 227, mscTitles},
+    {"D~O~S", "DOS", 102, dosTitles},
+    {"~S~preadsheet", "SPR", 127, sprTitles},
+    {"~U~tilities", "UTL", 152, utlTitles},
+    {"~W~indows", "WIN", 177, winTitles},
+    {"Wo~r~dprocessing", "WPR", 202, wprTitles},
+    {"~M~isc", "MSC", 227, mscTitles},
 };
 
 const TTitleTable HelpTitles = hlpTitles;

@@ -21,7 +21,8 @@ bool WriteListing(const std::string& fileName, const TTipViewer& viewer) {
     InListing = false;
     TTextFileReader existing;
     if (existing.Open(fileName) == 0) {
-        uint16_t answer = MessageBox(fileName + " exists. Overwrite?", mfWarning | mfYesButton | mfNoButton | mfCancelButton);
+        uint16_t answer = MessageBox(fileName + " exists. Overwrite?",
+                                     mfWarning | mfYesButton | mfNoButton | mfCancelButton);
         existing.Close();
         if (answer != cmYes) return true;
     }
@@ -57,7 +58,8 @@ bool WriteListing(const std::string& fileName, const TTipViewer& viewer) {
 
 void ExportListing() {
     if (!CurrentTipViewer() || !TProgram::application) return;
-    auto* dialog = new TFileDialog("*.*", "Write listing to a file", "~N~ame", fdOKButton, listingHistory);
+    auto* dialog =
+        new TFileDialog("*.*", "Write listing to a file", "~N~ame", fdOKButton, listingHistory);
     TView* valid = TProgram::application->ValidView(dialog);
     if (!valid) return;
     uint16_t result = TProgram::deskTop->ExecView(valid);
@@ -66,7 +68,11 @@ void ExportListing() {
         dialog->GetFileName(name);
         TTipViewer* viewer = CurrentTipViewer();
         if (viewer && !WriteListing(name, *viewer))
-            MessageBox("\x03" "Cannot write to " + name + ".", mfError | mfOKButton);
+            MessageBox(
+                "\x03"
+                "Cannot write to " +
+                    name + ".",
+                mfError | mfOKButton);
     }
     delete dialog;
 }

@@ -11,7 +11,9 @@
 TPrinterDevice PrinterStream;
 bool PrintError = false;
 
-void OpenPrinterStream() { PrinterStream.Open(); }
+void OpenPrinterStream() {
+    PrinterStream.Open();
+}
 
 bool PrintTip(const std::string* title, const TTipViewer& viewer) {
     PrintError = !PrinterStream.BeginRun();

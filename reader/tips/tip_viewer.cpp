@@ -8,7 +8,8 @@
 #include "textui/message_box.h"
 #include "tip_file_path.h"
 
-TTipViewer::TTipViewer(const TRect& bounds, TScrollBar* h, TScrollBar* v, const std::string& baseName)
+TTipViewer::TTipViewer(const TRect& bounds, TScrollBar* h, TScrollBar* v,
+                       const std::string& baseName)
     : TScroller(bounds, h, v) {
     growMode = gfGrowHiX | gfGrowHiY;
     Loaded = true;
@@ -16,16 +17,24 @@ TTipViewer::TTipViewer(const TRect& bounds, TScrollBar* h, TScrollBar* v, const 
     Load(baseName);
 }
 
-TTipViewer::~TTipViewer() { delete Lines; }
+TTipViewer::~TTipViewer() {
+    delete Lines;
+}
 
 void TTipViewer::Load(const std::string& baseName) {
     std::string path = TipFilePath(baseName);
     TTextFileReader file;
     if (file.Open(path) != 0) {
-        MessageBox("\x03" "Cannot open file " + path + "." "\x0D"
-                   "\x03" "Make sure all the Tipstream tip files are in the same directory as the "
-                   "TSVIEW.EXE program file.",
-                   mfError | mfOKButton);
+        MessageBox(
+            "\x03"
+            "Cannot open file " +
+                path +
+                "."
+                "\x0D"
+                "\x03"
+                "Make sure all the Tipstream tip files are in the same directory as the "
+                "TSVIEW.EXE program file.",
+            mfError | mfOKButton);
         Loaded = false;
         SetLimit(0, 0);
         return;
@@ -58,10 +67,15 @@ void TTipViewer::Draw() {
         if (n >= 0 && n < Lines->Count()) {
             std::string_view text = StrOf(Lines->Line(n));
             if (delta.x >= 0 && static_cast<size_t>(delta.x) < text.size())
-                b.MoveStr(0, text.substr(static_cast<size_t>(delta.x), static_cast<size_t>(std::max(0, size.x))), color);
+                b.MoveStr(0,
+                          text.substr(static_cast<size_t>(delta.x),
+                                      static_cast<size_t>(std::max(0, size.x))),
+                          color);
         }
         WriteLine(0, row, size.x, 1, b);
     }
 }
 
-bool TTipViewer::Valid(uint16_t) { return Loaded; }
+bool TTipViewer::Valid(uint16_t) {
+    return Loaded;
+}

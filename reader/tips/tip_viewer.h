@@ -7,10 +7,11 @@
 #include "textui/scroller.h"
 
 class TTipViewer : public TScroller {
-public:
+  public:
     // Loads the tip with this base name; a file that cannot be opened is
     // reported at once and leaves the viewer not Loaded.
-    TTipViewer(const TRect& bounds, TScrollBar* hScrollBar, TScrollBar* vScrollBar, const std::string& baseName);
+    TTipViewer(const TRect& bounds, TScrollBar* hScrollBar, TScrollBar* vScrollBar,
+               const std::string& baseName);
     ~TTipViewer() override;
 
     TLineCollection* Lines;
@@ -20,6 +21,6 @@ public:
     void Draw() override;
     bool Valid(uint16_t command) override;
 
-private:
+  private:
     void Load(const std::string& baseName);
 };

@@ -15,7 +15,8 @@ TTipWindow* HelpWindow = nullptr;
 
 namespace {
 constexpr int windowWidth = 63;
-TTipWindow* helpClaim = reinterpret_cast<TTipWindow*>(&helpClaim);  // the help place, taken before the window exists
+TTipWindow* helpClaim =
+    reinterpret_cast<TTipWindow*>(&helpClaim);  // the help place, taken before the window exists
 }  // namespace
 
 TTipWindow* TTipWindow::New(std::string_view title, std::string_view baseName) {
@@ -30,11 +31,19 @@ TTipWindow* TTipWindow::New(std::string_view title, std::string_view baseName) {
         for (int k = 1; k <= maxTipWindows && slot == 0; ++k)
             if (!SlotInUse[k]) slot = k;
         if (slot == 0) {
-            MessageBox("\x03" "You already have the maximum" "\x0D"
-                       "\x03" "number of windows open. Please" "\x0D"
-                       "\x03" "close a window (Alt-F3) if you" "\x0D"
-                       "\x03" "wish to view another tip.",
-                       mfError | mfOKButton);
+            MessageBox(
+                "\x03"
+                "You already have the maximum"
+                "\x0D"
+                "\x03"
+                "number of windows open. Please"
+                "\x0D"
+                "\x03"
+                "close a window (Alt-F3) if you"
+                "\x0D"
+                "\x03"
+                "wish to view another tip.",
+                mfError | mfOKButton);
             return nullptr;
         }
         SlotInUse[slot] = true;
@@ -60,7 +69,8 @@ TTipWindow* TTipWindow::New(std::string_view title, std::string_view baseName) {
     }
 }
 
-TTipWindow::TTipWindow(const TRect& bounds, std::string_view aTitle, int slot, const std::string& baseName)
+TTipWindow::TTipWindow(const TRect& bounds, std::string_view aTitle, int slot,
+                       const std::string& baseName)
     : TWindow(bounds, aTitle.substr(0, 80), slot) {
     options |= ofTileable;
     TRect r = GetExtent();
@@ -71,12 +81,16 @@ TTipWindow::TTipWindow(const TRect& bounds, std::string_view aTitle, int slot, c
 }
 
 void TTipWindow::Release(int slot) {
-    if (slot == helpWindowNumber) HelpWindow = nullptr;
-    else if (slot >= 1 && slot <= maxTipWindows) SlotInUse[slot] = false;
+    if (slot == helpWindowNumber)
+        HelpWindow = nullptr;
+    else if (slot >= 1 && slot <= maxTipWindows)
+        SlotInUse[slot] = false;
     --OpenWindows;
 }
 
-TTipWindow::~TTipWindow() { Release(HelpWindow == this ? helpWindowNumber : number); }
+TTipWindow::~TTipWindow() {
+    Release(HelpWindow == this ? helpWindowNumber : number);
+}
 
 void OpenTip(std::string_view code, uint16_t index, TTitleTable titles) {
     const char* title = TitleAt(titles, index);

@@ -22,14 +22,14 @@ extern uint8_t OpenWindows;
 extern TTipWindow* HelpWindow;
 
 class TTipWindow : public TWindow {
-public:
+  public:
     // Makes the window for a tip (or the help text, for a base name with
     // TSHLP in it) in the lowest free slot; nullptr when it is refused: all
     // slots taken (the user is told) or a help window already open.
     static TTipWindow* New(std::string_view title, std::string_view baseName);
     ~TTipWindow() override;
 
-private:
+  private:
     TTipWindow(const TRect& bounds, std::string_view title, int slot, const std::string& baseName);
     static void Release(int slot);
 };

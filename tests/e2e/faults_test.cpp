@@ -42,15 +42,17 @@ TEST(Faults, TermAndHangupRestoreTheTerminal) {
     for (const char* signal : {"TERM", "HUP"}) {
         SCOPED_TRACE(signal);
         TempDir dir;
-        TmuxSession t("cd " + dir.path + " && sh -c 'echo $$ > pid; exec env " + utf8 + " " + TsviewPath() +
-                      " +n'; echo STATUS=$?; stty -a | tr ' ' '\\n' | grep -x -- '-*icanon'; tput cols");
+        TmuxSession t(
+            "cd " + dir.path + " && sh -c 'echo $$ > pid; exec env " + utf8 + " " + TsviewPath() +
+            " +n'; echo STATUS=$?; stty -a | tr ' ' '\\n' | grep -x -- '-*icanon'; tput cols");
         ASSERT_TRUE(t.WaitFor("Welcome to Tipstream"));
         std::string pid = dir.Read("pid");
         ASSERT_FALSE(pid.empty());
         ASSERT_EQ(std::system(("kill -" + std::string(signal) + " " + pid).c_str()), 0);
         ASSERT_TRUE(t.WaitFor("STATUS="));
         std::string screen = t.Screen();
-        EXPECT_EQ(screen.find("Welcome to Tipstream"), std::string::npos) << "the desktop's screen is gone";
+        EXPECT_EQ(screen.find("Welcome to Tipstream"), std::string::npos)
+            << "the desktop's screen is gone";
         EXPECT_NE(screen.find("\nicanon"), std::string::npos) << "line mode is back:\n" << screen;
     }
 }
@@ -59,7 +61,8 @@ TEST(Faults, ASmallMemoryLimitGivesTheMessageAndTheReaderGoesOn) {
     if (SanitizedBuild()) GTEST_SKIP() << "the sanitizers need far more address space";
     TempDir dir;
     std::string big;
-    for (int i = 0; i < 16380; ++i) big += std::to_string(100000 + i) + std::string(240, 'x') + "\r\n";
+    for (int i = 0; i < 16380; ++i)
+        big += std::to_string(100000 + i) + std::string(240, 'x') + "\r\n";
     dir.Write("TSDOS000.TIP", big);
     dir.Write("TSHLP000.TIP", "Small help\r\n");
     TmuxSession t("cd " + dir.path + " && ulimit -v 9000 && " + utf8 + " " + TsviewPath() + " +n");
@@ -94,9 +97,10 @@ TEST(Faults, AnUnreadableTipIsReportedToAnOrdinaryUser) {
     if (::geteuid() != 0) GTEST_SKIP() << "needs root to become another user";
     TempDir dir;
     dir.Write("TSDOS000.TIP", "secret\r\n");
-    std::system(("chmod 755 '" + dir.path + "' && chmod 000 '" + dir.path + "/TSDOS000.TIP'").c_str());
-    TmuxSession t("cd " + dir.path + " && setpriv --reuid=65534 --regid=65534 --clear-groups env " + utf8 + " HOME=/tmp " +
-                  TsviewPath() + " +n");
+    std::system(
+        ("chmod 755 '" + dir.path + "' && chmod 000 '" + dir.path + "/TSDOS000.TIP'").c_str());
+    TmuxSession t("cd " + dir.path + " && setpriv --reuid=65534 --regid=65534 --clear-groups env " +
+                  utf8 + " HOME=/tmp " + TsviewPath() + " +n");
     ASSERT_TRUE(t.WaitFor("Welcome to Tipstream"));
     t.Keys("Enter");
     t.Keys("Enter");
@@ -109,10 +113,12 @@ TEST(Faults, AnUnreadableTipIsReportedToAnOrdinaryUser) {
 TEST(Faults, KilltreeIntoAClosedPipeEndsQuietly) {
     TempDir dir;
     std::string tree = dir.path + "/OLD";
-    std::string make = "mkdir -p '" + tree + "' && cd '" + tree + "' && for i in $(seq 1 2000); do : > f$i; done";
+    std::string make =
+        "mkdir -p '" + tree + "' && cd '" + tree + "' && for i in $(seq 1 2000); do : > f$i; done";
     ASSERT_EQ(std::system(make.c_str()), 0);
-    dir.Write("run.sh", "cd '" + dir.path + "' && printf 'OLD\\ny\\n' | '" + std::string(TIPSTREAM_BIN_DIR) +
-                            "/killtree' | head -c 10 > /dev/null; echo ${PIPESTATUS[1]} > status\n");
+    dir.Write("run.sh",
+              "cd '" + dir.path + "' && printf 'OLD\\ny\\n' | '" + std::string(TIPSTREAM_BIN_DIR) +
+                  "/killtree' | head -c 10 > /dev/null; echo ${PIPESTATUS[1]} > status\n");
     ASSERT_EQ(std::system(("bash '" + dir.path + "/run.sh'").c_str()), 0);
     std::string status = dir.Read("status");
     EXPECT_EQ(status, "0\n") << "no crash, no signal death";

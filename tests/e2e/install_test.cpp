@@ -9,7 +9,10 @@ TEST(Install, TheInstalledReaderFindsItsTipsFromAnyDirectory) {
     char pattern[] = "/tmp/tipstream-prefix-XXXXXX";
     std::string prefix = mkdtemp(pattern);
     std::string build = std::string(TIPSTREAM_BIN_DIR) + "/..";
-    ASSERT_EQ(std::system(("cmake --install '" + build + "' --prefix '" + prefix + "' > /dev/null").c_str()), 0);
+    ASSERT_EQ(
+        std::system(
+            ("cmake --install '" + build + "' --prefix '" + prefix + "' > /dev/null").c_str()),
+        0);
     for (const char* f : {"bin/tsview", "bin/killtree", "bin/drvready", "share/man/man1/tsview.1",
                           "share/man/man1/killtree.1", "share/man/man1/drvready.1"}) {
         struct stat st;

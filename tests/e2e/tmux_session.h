@@ -11,13 +11,16 @@
 #include <thread>
 
 class TmuxSession {
-public:
+  public:
     // Runs command in a width x height pane; after it ends, the pane shows
     // "EXIT=<code>".
-    TmuxSession(const std::string& command, int width = 80, int height = 25, const std::string& environment = "")
-        : socket_("tipstream-e2e-" + std::to_string(::getpid()) + "-" + std::to_string(counter_++)) {
+    TmuxSession(const std::string& command, int width = 80, int height = 25,
+                const std::string& environment = "")
+        : socket_("tipstream-e2e-" + std::to_string(::getpid()) + "-" +
+                  std::to_string(counter_++)) {
         std::string shell = environment + " " + command + "; echo EXIT=$?; sleep 60";
-        Tmux("new-session -d -x " + std::to_string(width) + " -y " + std::to_string(height) + " " + Quote(shell));
+        Tmux("new-session -d -x " + std::to_string(width) + " -y " + std::to_string(height) + " " +
+             Quote(shell));
     }
     ~TmuxSession() { Tmux("kill-server"); }
 
@@ -56,7 +59,7 @@ public:
         return q + "'";
     }
 
-private:
+  private:
     std::string Capture(const std::string& args) {
         std::string cmd = "tmux -L " + socket_ + " -f /dev/null " + args + " 2>/dev/null";
         std::string out;
@@ -72,4 +75,6 @@ private:
     std::string socket_;
 };
 
-inline std::string TsviewPath() { return std::string(TIPSTREAM_BIN_DIR) + "/tsview"; }
+inline std::string TsviewPath() {
+    return std::string(TIPSTREAM_BIN_DIR) + "/tsview";
+}

@@ -69,8 +69,8 @@ TEST(TsviewOutput, AltFWritesBothListingBlocks) {
 TEST(TsviewOutput, AltPPrintsThroughTheConfiguredPrinter) {
     TempDir dir;
     std::string printed = dir.path + "/printed";
-    TmuxSession t("cd " + dir.path + " && TSVIEW_PRINTER='|cat >> " + printed + "' " + utf8 + " " + TsviewPath() +
-                  " +n");
+    TmuxSession t("cd " + dir.path + " && TSVIEW_PRINTER='|cat >> " + printed + "' " + utf8 + " " +
+                  TsviewPath() + " +n");
     OpenDrvreadyTip(t);
     t.Keys("M-p");
     t.Keys("M-p");
@@ -92,7 +92,8 @@ TEST(TsviewOutput, AltPPrintsThroughTheConfiguredPrinter) {
 
 TEST(TsviewOutput, APrinterThatFailsIsReportedAndTriedAgain) {
     TempDir dir;
-    TmuxSession t("cd " + dir.path + " && TSVIEW_PRINTER=/dev/full " + utf8 + " " + TsviewPath() + " +n");
+    TmuxSession t("cd " + dir.path + " && TSVIEW_PRINTER=/dev/full " + utf8 + " " + TsviewPath() +
+                  " +n");
     OpenDrvreadyTip(t);
     t.Keys("M-p");
     EXPECT_TRUE(t.WaitFor("Printer error; please check your"));
@@ -107,8 +108,8 @@ TEST(TsviewOutput, APrinterThatFailsIsReportedAndTriedAgain) {
 
 TEST(TsviewOutput, NoPrinterAtAllDoesNotHang) {
     TempDir dir;
-    TmuxSession t("cd " + dir.path + " && TSVIEW_PRINTER=" + dir.path + "/none/lp " + utf8 + " " + TsviewPath() +
-                  " +n");
+    TmuxSession t("cd " + dir.path + " && TSVIEW_PRINTER=" + dir.path + "/none/lp " + utf8 + " " +
+                  TsviewPath() + " +n");
     OpenDrvreadyTip(t);
     t.Keys("M-p");
     EXPECT_TRUE(t.WaitFor("Printer error; please check your", 3000));

@@ -17,7 +17,8 @@
 #include "tips/tip_window.h"
 
 struct AppSession {
-    explicit AppSession(int columns = 80, int rows = 25, uint16_t mode = smCO80) : screen(columns, rows, mode) {}
+    explicit AppSession(int columns = 80, int rows = 25, uint16_t mode = smCO80)
+        : screen(columns, rows, mode) {}
     ~AppSession() {
         app.reset();
         // Sessions must leave the bookkeeping as they found it.
@@ -42,7 +43,7 @@ struct AppSession {
 
 // A temporary directory, made current for the test, with tip files in it.
 class TipDirectory {
-public:
+  public:
     TipDirectory() {
         char pattern[] = "/tmp/tipstream-tips-XXXXXX";
         path_ = mkdtemp(pattern);
@@ -60,7 +61,7 @@ public:
     }
     std::filesystem::path Path() const { return path_; }
 
-private:
+  private:
     std::filesystem::path path_;
     std::filesystem::path previous_;
 };

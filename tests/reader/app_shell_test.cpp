@@ -25,7 +25,8 @@ TEST(AppShell, WelcomeDialogShowsItsTextsCentredOnTheDesktop) {
         EXPECT_EQ(Trimmed(s.screen.Text(18, 7, 44)), "   OK button, for the Tipstream Desktop.");
         EXPECT_EQ(s.screen.Text(18, 9, 44), "To view tips, select a product category from");
         EXPECT_EQ(Trimmed(s.screen.Text(18, 10, 44)), " the menu bar (e.g., for spreadsheet tips,");
-        EXPECT_EQ(Trimmed(s.screen.Text(18, 11, 44)), " hold <Alt> and press S for \"Spreadsheet\").");
+        EXPECT_EQ(Trimmed(s.screen.Text(18, 11, 44)),
+                  " hold <Alt> and press S for \"Spreadsheet\").");
         EXPECT_EQ(s.screen.Text(18, 12, 44), std::string(44, ' '));
         EXPECT_EQ(Trimmed(s.screen.Text(18, 13, 44)), "    For more commands, see the menu bar,");
         EXPECT_EQ(Trimmed(s.screen.Text(18, 14, 44)), "       status line, and help window.");
@@ -70,7 +71,8 @@ TEST(AppShell, ClosingKeysOfTheWelcomeDialog) {
         AppSession s;
         TipDirectory tips;
         c.close(s.screen);
-        s.screen.Then([&] { EXPECT_TRUE(s.screen.Contains("Reduce Your Waste")) << "the DOS menu is open"; });
+        s.screen.Then(
+            [&] { EXPECT_TRUE(s.screen.Contains("Reduce Your Waste")) << "the DOS menu is open"; });
         s.screen.Key(kbEsc).Key(kbEsc);
         s.Run();
     }
@@ -81,7 +83,8 @@ TEST(AppShell, StatusLineShowsSixKeysFromColumnOne) {
     TipDirectory tips;
     s.PastWelcome();
     s.screen.Then([&] {
-        EXPECT_EQ(Trimmed(s.screen.Row(24)), " F1 Help  F5 Zoom  F6 Next  Alt-F3 Close  Alt-F Listing to file  Alt-P Print");
+        EXPECT_EQ(Trimmed(s.screen.Row(24)),
+                  " F1 Help  F5 Zoom  F6 Next  Alt-F3 Close  Alt-F Listing to file  Alt-P Print");
         // Hot key in red, text in black on grey; F5, F6, Alt-F3, Alt-F and
         // Alt-P are disabled with no window open.
         EXPECT_EQ(s.screen.Attr(1, 24), 0x74);
@@ -138,9 +141,11 @@ TEST(AppShell, MenusListEveryTitleInOrder) {
         s.screen.Key(kbEsc).Key(kbEsc);
     }
     // The 31-character titles are shown whole.
-    s.screen.Key(kbAltO).Then([&] { EXPECT_TRUE(s.screen.Contains("Bouncing Buffers to High Memory")); });
+    s.screen.Key(kbAltO).Then(
+        [&] { EXPECT_TRUE(s.screen.Contains("Bouncing Buffers to High Memory")); });
     s.screen.Key(kbEsc).Key(kbEsc);
-    s.screen.Key(kbAltM).Then([&] { EXPECT_TRUE(s.screen.Contains("A Visible Pause in Visual Basic")); });
+    s.screen.Key(kbAltM).Then(
+        [&] { EXPECT_TRUE(s.screen.Contains("A Visible Pause in Visual Basic")); });
     s.screen.Key(kbEsc).Key(kbEsc);
     s.Run();
 }
@@ -165,7 +170,8 @@ TEST(AppShell, MenuKeepsTheItemLastChosenAndF10OpensTheBar) {
         EXPECT_FALSE(s.screen.Contains("Reduce Your Waste"));
     });
     s.screen.Key(kbDown).Then([&] { EXPECT_TRUE(s.screen.Contains("Reduce Your Waste")); });
-    s.screen.Key(kbRight).Then([&] { EXPECT_TRUE(s.screen.Contains("A Comment Column for 1-2-3")); });
+    s.screen.Key(kbRight).Then(
+        [&] { EXPECT_TRUE(s.screen.Contains("A Comment Column for 1-2-3")); });
     s.screen.Key(kbEsc).Key(kbEsc);
     s.Run();
 }

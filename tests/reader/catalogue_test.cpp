@@ -1,8 +1,9 @@
+#include "catalogue/catalogue.h"
+
 #include <filesystem>
 #include <string>
 
 #include "app_session.h"
-#include "catalogue/catalogue.h"
 #include "textui/commands.h"
 #include "textui/desktop.h"
 #include "textui/program.h"
@@ -15,8 +16,9 @@ TEST(Catalogue, CommandsMapToTheirBlocks) {
         uint16_t command;
         const char* code;
         int index;
-    } cases[] = {{102, "DOS", 0}, {113, "DOS", 11}, {126, "DOS", 24}, {127, "SPR", 0}, {152, "UTL", 0},
-                 {177, "WIN", 0}, {202, "WPR", 0}, {227, "MSC", 0},   {251, "MSC", 24}, {cmHelp, "HLP", 0}};
+    } cases[] = {{102, "DOS", 0},  {113, "DOS", 11},  {126, "DOS", 24}, {127, "SPR", 0},
+                 {152, "UTL", 0},  {177, "WIN", 0},   {202, "WPR", 0},  {227, "MSC", 0},
+                 {251, "MSC", 24}, {cmHelp, "HLP", 0}};
     for (const auto& c : cases) {
         auto tip = TipForCommand(c.command);
         ASSERT_TRUE(tip) << c.command;

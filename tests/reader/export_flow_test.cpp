@@ -16,9 +16,12 @@ std::string ReadFile(const std::filesystem::path& p) {
 }
 
 const std::string tipWithListing =
-    "Title\r\n\r\nintro\r\n---- BEGIN LISTING ----\r\n@ECHO OFF\r\n\r\nECHO hi\r\n---- END LISTING ----\r\n";
+    "Title\r\n\r\nintro\r\n---- BEGIN LISTING ----\r\n@ECHO OFF\r\n\r\nECHO hi\r\n---- END LISTING "
+    "----\r\n";
 
-void OpenFirstDosTip(THeadlessDriver& d) { d.Key(kbAltO).Key(kbHome).Key(kbEnter); }
+void OpenFirstDosTip(THeadlessDriver& d) {
+    d.Key(kbAltO).Key(kbHome).Key(kbEnter);
+}
 
 }  // namespace
 
@@ -85,18 +88,16 @@ TEST(ExportFlow, TheHelpWindowPrintsAndTheErrorShowsOnFailure) {
     auto printer = dir.Path() / "printer";
     PrinterStream.Open(printer.string());
     s.PastWelcome();
-    s.screen.Key(kbF1).Key(kbAltP).Then([&] {
-        EXPECT_EQ(ReadFile(printer), "Tipstream Volume 6 Help\r\n\r\nHelp text\r\n\f");
-    });
+    s.screen.Key(kbF1).Key(kbAltP).Then(
+        [&] { EXPECT_EQ(ReadFile(printer), "Tipstream Volume 6 Help\r\n\r\nHelp text\r\n\f"); });
     s.screen.Then([] { PrinterStream.Open("/dev/full"); });
+    s.screen.Key(kbAltP).Then(
+        [&] { EXPECT_TRUE(s.screen.Contains("Printer error; please check your")); });
+    s.screen.Key(kbEnter).Then([&] { PrinterStream.Open(printer.string()); });
     s.screen.Key(kbAltP).Then([&] {
-        EXPECT_TRUE(s.screen.Contains("Printer error; please check your"));
-    });
-    s.screen.Key(kbEnter).Then([&] {
-        PrinterStream.Open(printer.string());
-    });
-    s.screen.Key(kbAltP).Then([&] {
-        EXPECT_EQ(ReadFile(printer), "Tipstream Volume 6 Help\r\n\r\nHelp text\r\n\fTipstream Volume 6 Help\r\n\r\nHelp text\r\n\f");
+        EXPECT_EQ(ReadFile(printer),
+                  "Tipstream Volume 6 Help\r\n\r\nHelp text\r\n\fTipstream Volume 6 "
+                  "Help\r\n\r\nHelp text\r\n\f");
     });
     s.Run();
 }

@@ -6,8 +6,8 @@
 
 #include "app_session.h"
 #include "textui/desktop.h"
-#include "textui/program.h"
 #include "textui/memory.h"
+#include "textui/program.h"
 #include "tips/tip_window.h"
 
 namespace {

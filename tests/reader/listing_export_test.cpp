@@ -1,3 +1,5 @@
+#include "tips/listing_export.h"
+
 #include <sys/stat.h>
 
 #include <fstream>
@@ -6,7 +8,6 @@
 
 #include "app_session.h"
 #include "textui/commands.h"
-#include "tips/listing_export.h"
 #include "tips/tip_viewer.h"
 
 namespace {
@@ -34,16 +35,20 @@ TEST(WriteListing, WritesEveryBlockByTheListingRule) {
         std::string tip;
         std::string file;
     } cases[] = {
-        {"two blocks back to back", "intro\r\n" + B + "\r\na\r\n" + E + "\r\nmiddle\r\n" + B + "\r\nb\r\n" + E + "\r\nend\r\n",
+        {"two blocks back to back",
+         "intro\r\n" + B + "\r\na\r\n" + E + "\r\nmiddle\r\n" + B + "\r\nb\r\n" + E + "\r\nend\r\n",
          "a\r\nb\r\n"},
         {"END with text around it closes", B + "\r\none\r\nx " + E + " y\r\ntwo\r\n", "one\r\n"},
-        {"empty lines inside only", "\r\n" + B + "\r\n\r\nx\r\n\r\n" + E + "\r\n\r\n", "\r\nx\r\n\r\n"},
+        {"empty lines inside only", "\r\n" + B + "\r\n\r\nx\r\n\r\n" + E + "\r\n\r\n",
+         "\r\nx\r\n\r\n"},
         {"no END runs to the last line", "t\r\n" + B + "\r\nl1\r\nl2", "l1\r\nl2\r\n"},
         {"no BEGIN gives an empty file", "just text\r\n" + E + "\r\n", ""},
-        {"BEGIN inside a block is text", B + "\r\n" + B + " again\r\n" + E + "\r\n", B + " again\r\n"},
+        {"BEGIN inside a block is text", B + "\r\n" + B + " again\r\n" + E + "\r\n",
+         B + " again\r\n"},
         {"both markers open outside, close inside",
          "x" + B + E + "\r\nin\r\n" + B + E + "\r\nout\r\n", "in\r\n"},
-        {"a 255-character line whole", B + "\r\n" + std::string(255, 'q') + "\r\n", std::string(255, 'q') + "\r\n"},
+        {"a 255-character line whole", B + "\r\n" + std::string(255, 'q') + "\r\n",
+         std::string(255, 'q') + "\r\n"},
         {"bytes as they are", B + "\r\n\xC9\xCD\xBB \x01\r\n", "\xC9\xCD\xBB \x01\r\n"},
     };
     TipDirectory dir;
@@ -95,5 +100,7 @@ TEST(WriteListing, FailuresAreReported) {
     EXPECT_FALSE(WriteListing((dir.Path() / "missing" / "x.txt").string(), *viewer));
     EXPECT_FALSE(WriteListing("/dev/full", *viewer)) << "a write or the close fails";
     ::mkdir((dir.Path() / "ro").c_str(), 0555);
-    if (::geteuid() != 0) EXPECT_FALSE(WriteListing((dir.Path() / "ro" / "x.txt").string(), *viewer));
+    if (::geteuid() != 0) {
+        EXPECT_FALSE(WriteListing((dir.Path() / "ro" / "x.txt").string(), *viewer));
+    }
 }

@@ -1,9 +1,10 @@
+#include "tips/tip_printer.h"
+
 #include <fstream>
 #include <sstream>
 #include <string>
 
 #include "app_session.h"
-#include "tips/tip_printer.h"
 #include "tips/tip_viewer.h"
 
 namespace {

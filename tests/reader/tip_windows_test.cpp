@@ -17,9 +17,13 @@ std::string Lines(int count, const std::string& prefix = "line ") {
 }
 
 // Opens the first DOS title from the menu.
-void OpenFirstDosTip(THeadlessDriver& d) { d.Key(kbAltO).Key(kbHome).Key(kbEnter); }
+void OpenFirstDosTip(THeadlessDriver& d) {
+    d.Key(kbAltO).Key(kbHome).Key(kbEnter);
+}
 
-TRect FrontWindowBounds() { return TProgram::deskTop->current->GetBounds(); }
+TRect FrontWindowBounds() {
+    return TProgram::deskTop->current->GetBounds();
+}
 
 }  // namespace
 
@@ -50,7 +54,9 @@ TEST(TipWindows, NineSlotsThenTheMaximumMessageAndSlotReuse) {
     });
     s.screen.Key(kbEnter);
     // Alt-3 brings slot 3 forward; Alt-F3 closes it; the next tip takes slot 3.
-    s.screen.Key(kbAlt1 + 0x0200).Then([] { EXPECT_EQ(static_cast<TWindow*>(TProgram::deskTop->current)->number, 3); });
+    s.screen.Key(kbAlt1 + 0x0200).Then([] {
+        EXPECT_EQ(static_cast<TWindow*>(TProgram::deskTop->current)->number, 3);
+    });
     s.screen.Key(kbAltF3).Then([] {
         EXPECT_FALSE(SlotInUse[3]);
         EXPECT_EQ(OpenWindows, 8);
@@ -117,7 +123,9 @@ TEST(TipWindows, ScrollingByKeysBarsAndMouse) {
     s.screen.Key(kbDown).Then([&] { EXPECT_EQ(s.screen.Text(1, 2, 8), "line 1  "); });
     // A page is the whole viewer: 21 lines.
     s.screen.Key(kbPgDn).Then([&] { EXPECT_EQ(s.screen.Text(1, 2, 8), "line 22 "); });
-    s.screen.Key(kbCtrlPgDn).Then([&] { EXPECT_EQ(s.screen.Text(1, 22, 8), std::string(70 - 0, 'w').substr(0, 8)); });
+    s.screen.Key(kbCtrlPgDn).Then([&] {
+        EXPECT_EQ(s.screen.Text(1, 22, 8), std::string(70 - 0, 'w').substr(0, 8));
+    });
     s.screen.Key(kbCtrlPgUp).Then([&] { EXPECT_EQ(s.screen.Text(1, 2, 8), "line 0  "); });
     // The wheel scrolls three lines; the down arrow of the bar one.
     s.screen.Wheel(20, 10, 1).Then([&] { EXPECT_EQ(s.screen.Text(1, 2, 8), "line 3  "); });
@@ -138,10 +146,15 @@ TEST(TipWindows, ScrollingByKeysBarsAndMouse) {
 TEST(TipWindows, OddContentShowsAsGlyphs) {
     AppSession s;
     TipDirectory tips;
-    std::string text("bin\x00\x01\x1B[2J\x07\x7F\xFF" "end\r\n", 16);
+    std::string text(
+        "bin\x00\x01\x1B[2J\x07\x7F\xFF"
+        "end\r\n",
+        16);
     text += std::string(300, 'x') + "\r\n";
     text += "lf\nonly\nline\r";
-    text += "before\x1A" "after\r\n";
+    text +=
+        "before\x1A"
+        "after\r\n";
     tips.Write("TSDOS000.TIP", text);
     s.PastWelcome();
     OpenFirstDosTip(s.screen);
@@ -153,7 +166,8 @@ TEST(TipWindows, OddContentShowsAsGlyphs) {
         EXPECT_EQ(*v->Lines->Line(2), "lf\nonly\nline");
         EXPECT_EQ(*v->Lines->Line(3), "before");
         EXPECT_EQ(v->limit.x, 255);
-        const uint8_t shown[] = {'b', 'i', 'n', 0x00, 0x01, 0x1B, '[', '2', 'J', 0x07, 0x7F, 0xFF, 'e'};
+        const uint8_t shown[] = {'b', 'i', 'n',  0x00, 0x01, 0x1B, '[',
+                                 '2', 'J', 0x07, 0x7F, 0xFF, 'e'};
         for (int i = 0; i < 13; ++i) EXPECT_EQ(s.screen.Cell(1 + i, 2).ch, shown[i]) << i;
         EXPECT_EQ(s.screen.Cell(3, 4).ch, '\n');
     });
@@ -180,12 +194,14 @@ TEST(TipWindows, CommandEnablingFollowsTheFrontWindow) {
     AppSession s;
     TipDirectory tips;
     tips.Write("TSDOS000.TIP", "Plain\r\n");
-    tips.Write("TSDOS001.TIP", "With\r\nx ---- BEGIN LISTING ---- y\r\ncode\r\n---- END LISTING ----\r\n");
+    tips.Write("TSDOS001.TIP",
+               "With\r\nx ---- BEGIN LISTING ---- y\r\ncode\r\n---- END LISTING ----\r\n");
     tips.Write("TSHLP000.TIP", "Help\r\n");
     auto enabled = [](uint16_t c) { return TView::CommandEnabled(c); };
     s.PastWelcome();
     s.screen.Then([&] {
-        for (uint16_t c : {cmNext, cmTile, cmCascade, cmWriteListing, cmPrintTip}) EXPECT_FALSE(enabled(c)) << c;
+        for (uint16_t c : {cmNext, cmTile, cmCascade, cmWriteListing, cmPrintTip})
+            EXPECT_FALSE(enabled(c)) << c;
         int x, y;
         ASSERT_TRUE(s.screen.Find("Alt-F Listing to file", x, y));
         EXPECT_EQ(s.screen.Attr(x, y), 0x78);

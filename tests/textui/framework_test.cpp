@@ -24,15 +24,16 @@ constexpr uint16_t cmTwo = 201;
 
 // A small program: one menu with two items and a status line.
 class TestApp : public TApplication {
-public:
+  public:
     explicit TestApp(TScreenDriver& d) : TApplication(d) { InitProgram(); }
     void InitMenuBar() override {
         TRect r = GetExtent();
         r.b.y = r.a.y + 1;
-        menuBar = new TMenuBar(r, NewMenu(NewSubMenu("~F~ile", 0,
-                                                       NewMenu(NewItem("~O~ne", "F2", kbF2, cmOne, 0,
-                                                                       NewItem("~T~wo", "", 0, cmTwo, 0))),
-                                                       NewItem("E~x~it", "", kbAltX, cmQuit, 0))));
+        menuBar =
+            new TMenuBar(r, NewMenu(NewSubMenu("~F~ile", 0,
+                                               NewMenu(NewItem("~O~ne", "F2", kbF2, cmOne, 0,
+                                                               NewItem("~T~wo", "", 0, cmTwo, 0))),
+                                               NewItem("E~x~it", "", kbAltX, cmQuit, 0))));
     }
     void InitStatusLine() override {
         TRect r = GetExtent();
@@ -111,12 +112,33 @@ TEST(StaticText, CentresBreaksAndWraps) {
         std::vector<std::string> rows;
         std::vector<int> indents;
     } cases[] = {
-        {"\x03" "ab", 6, {"ab"}, {2}},
-        {"one\x0D" "two", 10, {"one", "two"}, {0, 0}},
-        {"\x03" "aaa bbb ccc", 7, {"aaa bbb", "ccc"}, {0, 2}},
-        {"\x03" "x\x0D" "yy", 4, {"x", "yy"}, {1, 0}},
+        {"\x03"
+         "ab",
+         6,
+         {"ab"},
+         {2}},
+        {"one\x0D"
+         "two",
+         10,
+         {"one", "two"},
+         {0, 0}},
+        {"\x03"
+         "aaa bbb ccc",
+         7,
+         {"aaa bbb", "ccc"},
+         {0, 2}},
+        {"\x03"
+         "x\x0D"
+         "yy",
+         4,
+         {"x", "yy"},
+         {1, 0}},
         {"abcdefghij", 4, {"abcd", "efgh", "ij"}, {0, 0, 0}},
-        {"\x0D\x03" "hi", 4, {"", "hi"}, {0, 1}},
+        {"\x0D\x03"
+         "hi",
+         4,
+         {"", "hi"},
+         {0, 1}},
     };
     for (const auto& c : cases) {
         auto rows = TStaticText::Layout(c.text, c.width);
@@ -137,7 +159,8 @@ TEST(Windows, DragResizeZoomAndCloseByMouse) {
     s.screen.Drag(44, 19, 49, 21).Then([w] { EXPECT_EQ(w->GetBounds(), TRect(15, 9, 50, 21)); });
     // The zoom icon fills the desktop; a double click on the title restores.
     s.screen.Click(50 - 4, 10).Then([w] { EXPECT_EQ(w->GetBounds(), TRect(0, 0, 80, 23)); });
-    s.screen.Click(30, 1).Click(30, 1).Then([w] { EXPECT_EQ(w->GetBounds(), TRect(15, 9, 50, 21)); });
+    s.screen.Click(30, 1).Click(30, 1).Then(
+        [w] { EXPECT_EQ(w->GetBounds(), TRect(15, 9, 50, 21)); });
     // Windows cannot be dragged above the desktop.
     s.screen.Drag(30, 10, 30, 0).Then([w] { EXPECT_EQ(w->GetBounds().a.y, 0); });
     s.screen.Then([&] { EXPECT_EQ(s.screen.Cell(15 + 3, 1).ch, 0xFE); });
@@ -192,7 +215,9 @@ TEST(Menus, MouseAndKeysChooseCommandsAndDisabledItemsIssueNothing) {
     });
     // The item's key works with the menu closed; the hot letter inside it.
     s.screen.Key(kbF2).Key(kbAltF).Type("t");
-    s.screen.Then([&] { EXPECT_EQ(s.app->commands, (std::vector<uint16_t>{cmOne, cmOne, cmTwo})); });
+    s.screen.Then([&] {
+        EXPECT_EQ(s.app->commands, (std::vector<uint16_t>{cmOne, cmOne, cmTwo}));
+    });
     // A disabled command: drawn disabled, its item and status key do nothing.
     s.screen.Then([] { TView::DisableCommand(cmTwo); });
     s.screen.Key(kbAltF).Then([&] {
@@ -220,7 +245,10 @@ TEST(Dialogs, NestedModalBoxesReturnTheirAnswers) {
     s.screen.Key(kbTab).Key(kbEnter).Key(kbEnter);
     s.setups.push_back([&] {
         outer = MessageBox("Replace it?", mfWarning | mfYesNoCancel);
-        inner = MessageBox("\x03" "Done.", mfError | mfOKButton);
+        inner = MessageBox(
+            "\x03"
+            "Done.",
+            mfError | mfOKButton);
     });
     s.Run();
     EXPECT_EQ(outer, cmNo);

@@ -6,8 +6,8 @@ TEST(Keys, AltCodesOfLettersAndDigitsRoundTrip) {
     struct Case {
         char c;
         uint16_t code;
-    } cases[] = {{'x', kbAltX}, {'X', kbAltX}, {'o', kbAltO}, {'f', kbAltF}, {'p', kbAltP},
-                 {'1', kbAlt1}, {'9', 0x8000},  {'0', kbAlt0}};
+    } cases[] = {{'x', kbAltX}, {'X', kbAltX}, {'o', kbAltO}, {'f', kbAltF},
+                 {'p', kbAltP}, {'1', kbAlt1}, {'9', 0x8000}, {'0', kbAlt0}};
     for (const auto& c : cases) {
         EXPECT_EQ(GetAltCode(c.c), c.code) << c.c;
         EXPECT_EQ(GetAltChar(c.code), static_cast<char>(std::toupper(c.c))) << c.c;
