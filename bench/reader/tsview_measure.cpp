@@ -24,11 +24,16 @@ const std::vector<std::string> terminalEnv = {"TERM=xterm-256color", "LANG=C.UTF
 const std::string kEnter = "\r", kPgDn = "\x1b[6~", kDown = "\x1b[B", kAltX = "\x1bx",
                   kAltO = "\x1bo";
 
-double StartupCpuMs() {
-    PtyProgram p({tsview, "+n"}, "/tmp", 80, 25, terminalEnv);
+// Closes the welcome dialog and waits for the first menu.
+void PastWelcome(PtyProgram& p) {
     p.WaitFor("Welcome");
     p.Send(kEnter);
     p.WaitFor("Reduce Your Waste");
+}
+
+double StartupCpuMs() {
+    PtyProgram p({tsview, "+n"}, "/tmp", 80, 25, terminalEnv);
+    PastWelcome(p);
     p.Settle();
     p.Send(kAltX);
     return p.WaitCpuMs();
@@ -65,9 +70,7 @@ std::string BigTipDirectory(const std::string& tips) {
 
 size_t TsviewPagingBytes(const std::string& dir, size_t& scrollBytes) {
     PtyProgram p({tsview, "+n"}, dir, 80, 25, terminalEnv);
-    p.WaitFor("Welcome");
-    p.Send(kEnter);
-    p.WaitFor("Reduce Your Waste");
+    PastWelcome(p);
     p.Settle();
     p.Send(kEnter);
     p.WaitFor("Reduce Your Waste");
@@ -113,9 +116,7 @@ size_t LessPagingBytes(const std::string& dir) {
 
 double IdleCpuMs() {
     PtyProgram p({tsview, "+n"}, "/tmp", 80, 25, terminalEnv);
-    p.WaitFor("Welcome");
-    p.Send(kEnter);
-    p.WaitFor("Reduce Your Waste");
+    PastWelcome(p);
     p.Send("\x1b");
     p.Settle(200);
     p.Send("\x1b");
@@ -137,9 +138,7 @@ double IdleCpuMs() {
 
 long NineWindowsPeakKib() {
     PtyProgram p({tsview, "+n"}, "/tmp", 80, 25, terminalEnv);
-    p.WaitFor("Welcome");
-    p.Send(kEnter);
-    p.WaitFor("Reduce Your Waste");
+    PastWelcome(p);
     p.Send(kEnter);
     p.Settle(100);
     // Nine different tips: the first titles of the menus, then more DOS ones.

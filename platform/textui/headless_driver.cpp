@@ -51,38 +51,29 @@ THeadlessDriver& THeadlessDriver::Type(std::string_view text) {
     return *this;
 }
 
-THeadlessDriver& THeadlessDriver::MouseDown(int x, int y, uint8_t button) {
+THeadlessDriver& THeadlessDriver::Mouse(TDriverEventKind kind, int x, int y, uint8_t button) {
+    if (kind == TDriverEventKind::MouseDown) buttons_ |= button;
+    if (kind == TDriverEventKind::MouseUp) buttons_ &= static_cast<uint8_t>(~button);
     TDriverEvent e;
-    e.kind = TDriverEventKind::MouseDown;
+    e.kind = kind;
     e.x = x;
     e.y = y;
     e.button = button;
-    buttons_ |= button;
     e.buttons = buttons_;
     script_.emplace_back(e);
     return *this;
+}
+
+THeadlessDriver& THeadlessDriver::MouseDown(int x, int y, uint8_t button) {
+    return Mouse(TDriverEventKind::MouseDown, x, y, button);
 }
 
 THeadlessDriver& THeadlessDriver::MouseUp(int x, int y, uint8_t button) {
-    TDriverEvent e;
-    e.kind = TDriverEventKind::MouseUp;
-    e.x = x;
-    e.y = y;
-    e.button = button;
-    buttons_ &= static_cast<uint8_t>(~button);
-    e.buttons = buttons_;
-    script_.emplace_back(e);
-    return *this;
+    return Mouse(TDriverEventKind::MouseUp, x, y, button);
 }
 
 THeadlessDriver& THeadlessDriver::MouseMove(int x, int y) {
-    TDriverEvent e;
-    e.kind = TDriverEventKind::MouseMove;
-    e.x = x;
-    e.y = y;
-    e.buttons = buttons_;
-    script_.emplace_back(e);
-    return *this;
+    return Mouse(TDriverEventKind::MouseMove, x, y, 0);
 }
 
 THeadlessDriver& THeadlessDriver::Click(int x, int y, uint8_t button) {

@@ -63,6 +63,7 @@ class THeadlessDriver : public TScreenDriver {
 
   private:
     using Item = std::variant<TDriverEvent, std::function<void()>>;
+    THeadlessDriver& Mouse(TDriverEventKind kind, int x, int y, uint8_t button);
     std::deque<Item> script_;
     std::vector<TScreenCell> screen_;
     int columns_;

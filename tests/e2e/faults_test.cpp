@@ -9,25 +9,6 @@
 #include "tmux_session.h"
 
 namespace {
-const std::string utf8 = "LANG=C.UTF-8 LC_ALL=C.UTF-8 TERM=xterm-256color";
-
-struct TempDir {
-    TempDir() {
-        char pattern[] = "/tmp/tipstream-e2e-XXXXXX";
-        path = mkdtemp(pattern);
-    }
-    ~TempDir() { std::system(("chmod -R u+rwx '" + path + "'; rm -rf '" + path + "'").c_str()); }
-    void Write(const std::string& name, const std::string& bytes) const {
-        std::ofstream(path + "/" + name, std::ios::binary) << bytes;
-    }
-    std::string Read(const std::string& name) const {
-        std::ifstream in(path + "/" + name);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
-    std::string path;
-};
 
 bool SanitizedBuild() {
 #if defined(__SANITIZE_ADDRESS__)
@@ -43,7 +24,8 @@ TEST(Faults, TermAndHangupRestoreTheTerminal) {
         SCOPED_TRACE(signal);
         TempDir dir;
         TmuxSession t(
-            "cd " + dir.path + " && sh -c 'echo $$ > pid; exec env " + utf8 + " " + TsviewPath() +
+            "cd " + dir.path + " && sh -c 'echo $$ > pid; exec env " + utf8Terminal + " " +
+            TsviewPath() +
             " +n'; echo STATUS=$?; stty -a | tr ' ' '\\n' | grep -x -- '-*icanon'; tput cols");
         ASSERT_TRUE(t.WaitFor("Welcome to Tipstream"));
         std::string pid = dir.Read("pid");
@@ -65,7 +47,8 @@ TEST(Faults, ASmallMemoryLimitGivesTheMessageAndTheReaderGoesOn) {
         big += std::to_string(100000 + i) + std::string(240, 'x') + "\r\n";
     dir.Write("TSDOS000.TIP", big);
     dir.Write("TSHLP000.TIP", "Small help\r\n");
-    TmuxSession t("cd " + dir.path + " && ulimit -v 9000 && " + utf8 + " " + TsviewPath() + " +n");
+    TmuxSession t("cd " + dir.path + " && ulimit -v 9000 && " + utf8Terminal + " " + TsviewPath() +
+                  " +n");
     ASSERT_TRUE(t.WaitFor("Welcome to Tipstream"));
     t.Keys("Enter");
     t.Keys("Enter");
@@ -80,7 +63,7 @@ TEST(Faults, ASmallMemoryLimitGivesTheMessageAndTheReaderGoesOn) {
 TEST(Faults, ControlBytesOfATipNeverReachTheTerminal) {
     TempDir dir;
     dir.Write("TSDOS000.TIP", "A\x1B[2J\x1B]0;pwned\x07 \x01\x0E end\r\n");
-    TmuxSession t("cd " + dir.path + " && " + utf8 + " " + TsviewPath() + " +n");
+    TmuxSession t("cd " + dir.path + " && " + utf8Terminal + " " + TsviewPath() + " +n");
     ASSERT_TRUE(t.WaitFor("Welcome to Tipstream"));
     t.Keys("Enter");
     t.Keys("Enter");
@@ -100,7 +83,7 @@ TEST(Faults, AnUnreadableTipIsReportedToAnOrdinaryUser) {
     std::system(
         ("chmod 755 '" + dir.path + "' && chmod 000 '" + dir.path + "/TSDOS000.TIP'").c_str());
     TmuxSession t("cd " + dir.path + " && setpriv --reuid=65534 --regid=65534 --clear-groups env " +
-                  utf8 + " HOME=/tmp " + TsviewPath() + " +n");
+                  utf8Terminal + " HOME=/tmp " + TsviewPath() + " +n");
     ASSERT_TRUE(t.WaitFor("Welcome to Tipstream"));
     t.Keys("Enter");
     t.Keys("Enter");

@@ -7,6 +7,9 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <thread>
 
@@ -78,3 +81,25 @@ class TmuxSession {
 inline std::string TsviewPath() {
     return std::string(TIPSTREAM_BIN_DIR) + "/tsview";
 }
+
+// A temporary directory for one test, removed with everything in it.
+struct TempDir {
+    TempDir() {
+        char pattern[] = "/tmp/tipstream-e2e-XXXXXX";
+        path = mkdtemp(pattern);
+    }
+    ~TempDir() { std::system(("chmod -R u+rwx '" + path + "'; rm -rf '" + path + "'").c_str()); }
+    void Write(const std::string& name, const std::string& bytes) const {
+        std::ofstream(path + "/" + name, std::ios::binary) << bytes;
+    }
+    std::string Read(const std::string& name) const {
+        std::ifstream in(path + "/" + name, std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    std::string path;
+};
+
+// The environment of a UTF-8 terminal with colours, for the command line.
+inline const std::string utf8Terminal = "LANG=C.UTF-8 LC_ALL=C.UTF-8 TERM=xterm-256color";

@@ -6,23 +6,6 @@
 #include "tmux_session.h"
 
 namespace {
-const std::string utf8 = "LANG=C.UTF-8 LC_ALL=C.UTF-8 TERM=xterm-256color";
-
-std::string ReadFile(const std::string& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-struct TempDir {
-    TempDir() {
-        char pattern[] = "/tmp/tipstream-e2e-XXXXXX";
-        path = mkdtemp(pattern);
-    }
-    ~TempDir() { std::system(("rm -rf '" + path + "'").c_str()); }
-    std::string path;
-};
 
 // Opens "Is It Ready Yet?", the tip with two listing blocks.
 void OpenDrvreadyTip(TmuxSession& t) {
@@ -37,14 +20,14 @@ void OpenDrvreadyTip(TmuxSession& t) {
 
 TEST(TsviewOutput, AltFWritesBothListingBlocks) {
     TempDir dir;
-    TmuxSession t("cd " + dir.path + " && " + utf8 + " " + TsviewPath() + " +n");
+    TmuxSession t("cd " + dir.path + " && " + utf8Terminal + " " + TsviewPath() + " +n");
     OpenDrvreadyTip(t);
     t.Keys("M-f");
     ASSERT_TRUE(t.WaitFor("Write listing to a file"));
     t.Keys("TOFLOPPY.TXT");
     t.Keys("Enter");
     EXPECT_FALSE(t.WaitFor("Write listing to a file", 300));
-    std::string listing = ReadFile(dir.path + "/TOFLOPPY.TXT");
+    std::string listing = dir.Read("TOFLOPPY.TXT");
     EXPECT_NE(listing.find("ERRORLEVEL"), std::string::npos);
     EXPECT_NE(listing.find("#!/bin/sh"), std::string::npos);
     EXPECT_EQ(listing.find("LISTING ----"), std::string::npos) << "no marker line";
@@ -55,7 +38,7 @@ TEST(TsviewOutput, AltFWritesBothListingBlocks) {
     t.Keys("Enter");
     EXPECT_TRUE(t.WaitFor("exists. Overwrite?"));
     t.Keys("Enter");
-    EXPECT_EQ(ReadFile(dir.path + "/TOFLOPPY.TXT"), listing);
+    EXPECT_EQ(dir.Read("TOFLOPPY.TXT"), listing);
     // A place that cannot be written.
     t.Keys("M-f");
     t.Keys("/proc/x.txt");
@@ -69,18 +52,18 @@ TEST(TsviewOutput, AltFWritesBothListingBlocks) {
 TEST(TsviewOutput, AltPPrintsThroughTheConfiguredPrinter) {
     TempDir dir;
     std::string printed = dir.path + "/printed";
-    TmuxSession t("cd " + dir.path + " && TSVIEW_PRINTER='|cat >> " + printed + "' " + utf8 + " " +
-                  TsviewPath() + " +n");
+    TmuxSession t("cd " + dir.path + " && TSVIEW_PRINTER='|cat >> " + printed + "' " +
+                  utf8Terminal + " " + TsviewPath() + " +n");
     OpenDrvreadyTip(t);
     t.Keys("M-p");
     t.Keys("M-p");
     std::string out;
     for (int i = 0; i < 50 && out.size() < 2; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        out = ReadFile(printed);
+        out = dir.Read("printed");
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    out = ReadFile(printed);
+    out = dir.Read("printed");
     ASSERT_GT(out.size(), 100u);
     EXPECT_EQ(out.substr(0, 20), "Is It Ready Yet?\r\n\r\n");
     size_t half = out.size() / 2;
@@ -92,8 +75,8 @@ TEST(TsviewOutput, AltPPrintsThroughTheConfiguredPrinter) {
 
 TEST(TsviewOutput, APrinterThatFailsIsReportedAndTriedAgain) {
     TempDir dir;
-    TmuxSession t("cd " + dir.path + " && TSVIEW_PRINTER=/dev/full " + utf8 + " " + TsviewPath() +
-                  " +n");
+    TmuxSession t("cd " + dir.path + " && TSVIEW_PRINTER=/dev/full " + utf8Terminal + " " +
+                  TsviewPath() + " +n");
     OpenDrvreadyTip(t);
     t.Keys("M-p");
     EXPECT_TRUE(t.WaitFor("Printer error; please check your"));
@@ -108,8 +91,8 @@ TEST(TsviewOutput, APrinterThatFailsIsReportedAndTriedAgain) {
 
 TEST(TsviewOutput, NoPrinterAtAllDoesNotHang) {
     TempDir dir;
-    TmuxSession t("cd " + dir.path + " && TSVIEW_PRINTER=" + dir.path + "/none/lp " + utf8 + " " +
-                  TsviewPath() + " +n");
+    TmuxSession t("cd " + dir.path + " && TSVIEW_PRINTER=" + dir.path + "/none/lp " + utf8Terminal +
+                  " " + TsviewPath() + " +n");
     OpenDrvreadyTip(t);
     t.Keys("M-p");
     EXPECT_TRUE(t.WaitFor("Printer error; please check your", 3000));

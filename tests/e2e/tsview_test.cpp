@@ -2,12 +2,10 @@
 
 #include "tmux_session.h"
 
-namespace {
-const std::string utf8 = "LANG=C.UTF-8 LC_ALL=C.UTF-8 TERM=xterm-256color";
-}
+namespace {}
 
 TEST(TsviewInTerminal, WelcomeMenusAndExit) {
-    TmuxSession t("cd /tmp && " + utf8 + " " + TsviewPath() + " +n");
+    TmuxSession t("cd /tmp && " + utf8Terminal + " " + TsviewPath() + " +n");
     ASSERT_TRUE(t.WaitFor("Welcome to Tipstream Volume 6!"));
     EXPECT_NE(t.Line(4).find("Welcome to Tipstream Volume 6!"), std::string::npos);
     EXPECT_EQ(t.Line(24).substr(0, 28), " F1 Help  F5 Zoom  F6 Next  ");
@@ -45,7 +43,7 @@ TEST(TsviewInTerminal, WelcomeMenusAndExit) {
 }
 
 TEST(TsviewInTerminal, ReadsATipFromTheProgramDirectory) {
-    TmuxSession t("cd / && " + utf8 + " " + TsviewPath() + " +n");
+    TmuxSession t("cd / && " + utf8Terminal + " " + TsviewPath() + " +n");
     ASSERT_TRUE(t.WaitFor("Welcome to Tipstream"));
     t.Keys("Enter");
     t.Keys("M-u");
@@ -63,7 +61,7 @@ TEST(TsviewInTerminal, ReadsATipFromTheProgramDirectory) {
 }
 
 TEST(TsviewInTerminal, NoColorKeepsTheBlackAndWhiteLook) {
-    TmuxSession t("cd /tmp && NO_COLOR=1 " + utf8 + " " + TsviewPath() + " +n");
+    TmuxSession t("cd /tmp && NO_COLOR=1 " + utf8Terminal + " " + TsviewPath() + " +n");
     ASSERT_TRUE(t.WaitFor("Welcome to Tipstream"));
     std::string styled = t.StyledScreen();
     EXPECT_EQ(styled.find("44m"), std::string::npos) << "no blue desktop";

@@ -9,11 +9,13 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 
 #include "app/tip_app.h"
 #include "textui/headless_driver.h"
 #include "textui/keys.h"
+#include "tips/tip_viewer.h"
 #include "tips/tip_window.h"
 
 struct AppSession {
@@ -65,3 +67,17 @@ class TipDirectory {
     std::filesystem::path path_;
     std::filesystem::path previous_;
 };
+
+// The whole contents of a file.
+inline std::string ReadFile(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// A viewer of TSDOS000.TIP with these contents, made outside any window.
+inline std::unique_ptr<TTipViewer> LoadViewer(const TipDirectory& dir, const std::string& content) {
+    dir.Write("TSDOS000.TIP", content);
+    return std::make_unique<TTipViewer>(TRect(0, 0, 61, 21), nullptr, nullptr, "TSDOS000");
+}

@@ -8,13 +8,6 @@
 
 namespace {
 
-std::string ReadFile(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 const std::string tipWithListing =
     "Title\r\n\r\nintro\r\n---- BEGIN LISTING ----\r\n@ECHO OFF\r\n\r\nECHO hi\r\n---- END LISTING "
     "----\r\n";

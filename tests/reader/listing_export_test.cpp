@@ -12,18 +12,6 @@
 
 namespace {
 
-std::string ReadFile(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-std::unique_ptr<TTipViewer> Viewer(const TipDirectory& dir, const std::string& content) {
-    dir.Write("TSDOS000.TIP", content);
-    return std::make_unique<TTipViewer>(TRect(0, 0, 61, 21), nullptr, nullptr, "TSDOS000");
-}
-
 const std::string B = "---- BEGIN LISTING ----";
 const std::string E = "---- END LISTING ----";
 
@@ -54,7 +42,7 @@ TEST(WriteListing, WritesEveryBlockByTheListingRule) {
     TipDirectory dir;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        auto viewer = Viewer(dir, c.tip);
+        auto viewer = LoadViewer(dir, c.tip);
         auto out = dir.Path() / (std::string("out-") + std::to_string(&c - cases));
         EXPECT_TRUE(WriteListing(out.string(), *viewer));
         EXPECT_EQ(ReadFile(out), c.file);
@@ -76,7 +64,7 @@ TEST(WriteListing, AsksBeforeReplacingAFile) {
         SCOPED_TRACE(c.name);
         TipDirectory dir;
         AppSession s;
-        auto viewer = Viewer(dir, B + "\r\nnew\r\n");
+        auto viewer = LoadViewer(dir, B + "\r\nnew\r\n");
         std::string out = (dir.Path() / "LIST.BAT").string();
         dir.Write("LIST.BAT", "old contents");
         s.PastWelcome();
@@ -96,7 +84,7 @@ TEST(WriteListing, AsksBeforeReplacingAFile) {
 
 TEST(WriteListing, FailuresAreReported) {
     TipDirectory dir;
-    auto viewer = Viewer(dir, B + "\r\nline\r\n");
+    auto viewer = LoadViewer(dir, B + "\r\nline\r\n");
     EXPECT_FALSE(WriteListing((dir.Path() / "missing" / "x.txt").string(), *viewer));
     EXPECT_FALSE(WriteListing("/dev/full", *viewer)) << "a write or the close fails";
     ::mkdir((dir.Path() / "ro").c_str(), 0555);

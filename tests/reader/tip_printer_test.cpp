@@ -7,22 +7,6 @@
 #include "app_session.h"
 #include "tips/tip_viewer.h"
 
-namespace {
-
-std::string ReadFile(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-std::unique_ptr<TTipViewer> Viewer(const TipDirectory& dir, const std::string& content) {
-    dir.Write("TSDOS000.TIP", content);
-    return std::make_unique<TTipViewer>(TRect(0, 0, 61, 21), nullptr, nullptr, "TSDOS000");
-}
-
-}  // namespace
-
 TEST(PrintTip, SendsTitleEmptyLineLinesAndFormFeed) {
     struct Case {
         const char* name;
@@ -42,7 +26,7 @@ TEST(PrintTip, SendsTitleEmptyLineLinesAndFormFeed) {
         SCOPED_TRACE(c.name);
         auto printer = dir.Path() / (std::string("lpt-") + std::to_string(&c - cases));
         PrinterStream.Open(printer.string());
-        auto viewer = Viewer(dir, c.tip);
+        auto viewer = LoadViewer(dir, c.tip);
         std::string title = c.title ? c.title : "";
         EXPECT_TRUE(PrintTip(c.title ? &title : nullptr, *viewer));
         EXPECT_EQ(ReadFile(printer), c.printed);
@@ -54,7 +38,7 @@ TEST(PrintTip, SendsTitleEmptyLineLinesAndFormFeed) {
 
 TEST(PrintTip, FailuresStopTheRunAndTheNextRunTriesAgain) {
     TipDirectory dir;
-    auto viewer = Viewer(dir, "a\r\nb\r\n");
+    auto viewer = LoadViewer(dir, "a\r\nb\r\n");
     std::string title = "T";
     PrinterStream.Open("/dev/full");
     EXPECT_FALSE(PrintTip(&title, *viewer));
