@@ -2,6 +2,7 @@
 
 #include "app_session.h"
 #include "textui/commands.h"
+#include "textui/memory.h"
 #include "textui/palette.h"
 #include "tips/tip_window.h"
 
@@ -185,4 +186,21 @@ TEST(AppShell, AltXEndsTheReaderFromTheFirstMenu) {
     s.Start();
     s.app->Run();
     EXPECT_EQ(s.screen.Pending(), 0u);
+}
+
+TEST(AppShell, LowMemoryAtStartShowsTheMessageInsteadOfTheWelcome) {
+    AppSession s;
+    TipDirectory tips;
+    SetLowMemoryForTesting(true);
+    s.screen.Then([&] {
+        EXPECT_TRUE(s.screen.Contains("Not enough memory available"));
+        EXPECT_FALSE(s.screen.Contains("Welcome to Tipstream"));
+        SetLowMemoryForTesting(false);
+    });
+    s.screen.Key(kbEnter).Then([&] {
+        EXPECT_TRUE(s.screen.Contains("Reduce Your Waste")) << "the DOS menu still drops down";
+    });
+    s.screen.Key(kbEsc).Key(kbEsc).Then(
+        [] { EXPECT_TRUE(TView::CommandEnabled(cmQuit)) << "the command set is back"; });
+    s.Run();
 }
