@@ -1,7 +1,9 @@
 // The graphics screen on the terminal: the alternate screen while a mode
 // runs, the picture drawn there (terminal_picture.h), the normal screen
 // back with nothing left of it on closegraph. Inert when standard output is
-// not a terminal.
+// not a terminal. The unechoed keyboard that Open starts stays until the
+// ConsoleScope of console_keys.h ends, so that keys typed during the screen
+// can still be read and dropped after closegraph.
 #pragma once
 
 #include "adapter_detection.h"
