@@ -8,7 +8,6 @@ ActiveScreen::ActiveScreen(const DriverMode& driver_mode)
       palette(driver_mode.palette) {
     colour = MaxColour();
     fill_colour = MaxColour();
-    text.vertical = TextAnchor::kEnd;  // top
 }
 
 GraphState& Graph() {

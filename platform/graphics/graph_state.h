@@ -21,7 +21,7 @@ struct ActiveScreen {
     int fill_pattern = 1;
     uint8_t fill_colour = 0;
     int font = 0;
-    TextStyle text;
+    TextStyle text;  // left and top justified, as after initgraph
     int x = 0;
     int y = 0;
     bool changed = true;  // since the device last got the screen
