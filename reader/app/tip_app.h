@@ -4,7 +4,7 @@
 #include "textui/application.h"
 #include "textui/command_set.h"
 
-class TMenu;
+struct TMenu;
 struct TMenuItem;
 
 class TTipApp : public TApplication {
