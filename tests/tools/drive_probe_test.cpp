@@ -12,13 +12,6 @@
 
 namespace {
 
-std::string WorkingDirectory() {
-    char* here = getcwd(nullptr, 0);
-    std::string path = here != nullptr ? here : "";
-    free(here);
-    return path;
-}
-
 class DriveProbeTest : public ::testing::Test {
   protected:
     void SetUp() override {

@@ -18,6 +18,14 @@
 
 extern char** environ;
 
+// The process's current directory.
+inline std::string WorkingDirectory() {
+    char* here = getcwd(nullptr, 0);
+    std::string path = here != nullptr ? here : "";
+    free(here);
+    return path;
+}
+
 class TempTree {
   public:
     TempTree() {
