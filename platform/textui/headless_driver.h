@@ -32,6 +32,9 @@ class THeadlessDriver : public TScreenDriver {
     // blocking wait takes the next scripted item, so checks see the screen
     // after every idle pass has run and the program painted.
     bool WaitEvent(int timeoutMs, TDriverEvent& event) override;
+    bool InputClosed() const override { return inputClosed; }
+    // Set: the input has ended, as when the terminal hangs up.
+    bool inputClosed = false;
 
     // The script.
     THeadlessDriver& Key(uint16_t keyCode, uint8_t shiftState = 0);

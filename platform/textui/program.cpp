@@ -93,6 +93,14 @@ bool TProgram::ReadDriverEvent(TEvent& event) {
     int timeout = busy_ || commandSetChanged ? 0 : (buttons_ ? 50 : idleTimeoutMs);
     busy_ = false;
     if (!display_.Driver().WaitEvent(timeout, d)) {
+        // Without input the program cannot be used: every modal view is
+        // cancelled, then the program ends as by cmQuit.
+        if (display_.Driver().InputClosed()) {
+            event = TEvent{};
+            event.what = evCommand;
+            event.message.command = InnermostModal() == this ? cmQuit : cmCancel;
+            return true;
+        }
         // A held button repeats, for scroll bar arrows and the like.
         if (buttons_) {
             auto now = clock::now();
@@ -151,6 +159,17 @@ bool TProgram::ReadDriverEvent(TEvent& event) {
         default:
             return false;
     }
+}
+
+TView* TProgram::InnermostModal() {
+    TView* modal = this;
+    TView* v = this;
+    while (auto* g = dynamic_cast<TGroup*>(v)) {
+        v = g->current;
+        if (!v) break;
+        if (v->GetState(sfModal)) modal = v;
+    }
+    return modal;
 }
 
 void TProgram::GetEvent(TEvent& event) {

@@ -53,6 +53,8 @@ class TProgram : public TGroup {
 
   private:
     bool ReadDriverEvent(TEvent& event);
+    // The modal view that runs now: a dialog, a menu, or the program.
+    TView* InnermostModal();
     TDisplay display_;
     std::deque<TEvent> pending_;
     uint8_t buttons_ = 0;

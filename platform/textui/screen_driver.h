@@ -21,4 +21,7 @@ class TScreenDriver {
     // Waits at most timeoutMs milliseconds for the next event and returns
     // true with it, or false when none came. Never spins.
     virtual bool WaitEvent(int timeoutMs, TDriverEvent& event) = 0;
+
+    // True once no more input can come (the terminal hung up).
+    virtual bool InputClosed() const { return false; }
 };

@@ -59,7 +59,7 @@ class TTerminalDriver final : public TScreenDriver {
 
     // True once the input has ended (end of file, or the terminal hung up);
     // WaitEvent then only waits for resizes and its timeout.
-    bool InputClosed() const { return inputClosed_; }
+    bool InputClosed() const override { return inputClosed_; }
 
   private:
     void StartCurses();

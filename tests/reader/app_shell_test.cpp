@@ -204,3 +204,18 @@ TEST(AppShell, LowMemoryAtStartShowsTheMessageInsteadOfTheWelcome) {
         [] { EXPECT_TRUE(TView::CommandEnabled(cmQuit)) << "the command set is back"; });
     s.Run();
 }
+
+TEST(AppShell, EndOfInputCancelsTheDialogsAndEndsTheReader) {
+    AppSession s;
+    TipDirectory tips;
+    tips.Write("TSDOS000.TIP", "x\r\n");
+    s.screen.Key(kbEnter).Key(kbEnter).Then([&] {
+        // A tip window, then its menu open again: then the input ends.
+        EXPECT_EQ(OpenWindows, 1);
+        s.screen.inputClosed = true;
+    });
+    s.screen.Key(kbAltO);
+    s.Start();
+    s.app->Run();
+    EXPECT_TRUE(s.screen.inputClosed);
+}
