@@ -105,7 +105,9 @@ TCellStyle StyleOfAttribute(uint8_t attr, uint16_t screenMode, int colours) {
         style.bold = foreground >= 8;
     } else {
         style.reverse = IsLightBackground(background);
-        style.bold = foreground >= 8;
+        // Dark grey is how disabled items are drawn: dim, not bold.
+        style.dim = foreground == 8;
+        style.bold = foreground > 8;
         style.underline = screenMode == smMono && (attr & 0x77) == 0x01;
     }
     return style;
@@ -240,6 +242,7 @@ void TTerminalDriver::PutCell(int x, int y, TScreenCell cell) {
     if (style.bold) attributes |= A_BOLD;
     if (style.reverse) attributes |= A_REVERSE;
     if (style.underline) attributes |= A_UNDERLINE;
+    if (style.dim) attributes |= A_DIM;
     short pair = style.foreground >= 0 ? PairOf(style.foreground, style.background) : 0;
     wchar_t text[2] = {glyphs_[cell.ch], L'\0'};
     cchar_t shown;

@@ -22,6 +22,7 @@ struct TCellStyle {
     bool bold = false;
     bool reverse = false;
     bool underline = false;
+    bool dim = false;  // dark grey text without colours: what is disabled
     bool operator==(const TCellStyle&) const = default;
 };
 

@@ -52,13 +52,16 @@ TEST(TerminalDriver, AttributesMapToTerminalStyles) {
         {0x09, smMono, 0, {-1, -1, true, false, true}},
         {0x70, smMono, 0, {-1, -1, false, true}},
         {0x01, smBW80, 0, {}},
+        // Dark grey, the disabled colour, is dim.
+        {0x78, smBW80, 0, {-1, -1, false, true, false, true}},
+        {0x08, smMono, 0, {-1, -1, false, false, false, true}},
     };
     for (const auto& c : cases) {
         TCellStyle style = StyleOfAttribute(c.attr, c.mode, c.colours);
         EXPECT_EQ(style, c.style) << "attr " << int(c.attr) << " mode " << c.mode << " colours "
                                   << c.colours << ": " << style.foreground << "/"
                                   << style.background << " b" << style.bold << " r" << style.reverse
-                                  << " u" << style.underline;
+                                  << " u" << style.underline << " d" << style.dim;
     }
 }
 
