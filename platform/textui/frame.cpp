@@ -41,7 +41,8 @@ void TFrame::Draw() {
     b.MoveChar(w - 1, g[2], frameColor, 1);
     uint8_t flags = window ? window->flags : 0;
     if (window && window->title && !window->title->empty()) {
-        int maxLen = std::max(0, w - 10);
+        // Room is left on both sides for the icons and the number.
+        int maxLen = std::max(0, w - 12);
         std::string t = window->title->substr(0, static_cast<size_t>(maxLen));
         if (!t.empty()) {
             std::string shown = " " + t + " ";
