@@ -209,13 +209,18 @@ TEST(AppShell, EndOfInputCancelsTheDialogsAndEndsTheReader) {
     AppSession s;
     TipDirectory tips;
     tips.Write("TSDOS000.TIP", "x\r\n");
+    bool closed = false;
     s.screen.Key(kbEnter).Key(kbEnter).Then([&] {
-        // A tip window, then its menu open again: then the input ends.
+        // A tip window open; then the input ends while the menu is open.
         EXPECT_EQ(OpenWindows, 1);
         s.screen.inputClosed = true;
+        closed = true;
     });
     s.screen.Key(kbAltO);
     s.Start();
-    s.app->Run();
-    EXPECT_TRUE(s.screen.inputClosed);
+    // Without the cancelling, the run would wait for input that never
+    // comes and the headless screen would throw.
+    EXPECT_NO_THROW(s.app->Run());
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(s.screen.Pending(), 0u);
 }
