@@ -1,4 +1,5 @@
 // Listing export and printing in the real program, in a terminal.
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -57,13 +58,12 @@ TEST(TsviewOutput, AltPPrintsThroughTheConfiguredPrinter) {
     OpenDrvreadyTip(t);
     t.Keys("M-p");
     t.Keys("M-p");
+    // Both runs are there once the file holds two form feeds.
     std::string out;
-    for (int i = 0; i < 50 && out.size() < 2; ++i) {
+    for (int i = 0; i < 100 && std::count(out.begin(), out.end(), '\f') < 2; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
         out = dir.Read("printed");
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    out = dir.Read("printed");
     ASSERT_GT(out.size(), 100u);
     EXPECT_EQ(out.substr(0, 20), "Is It Ready Yet?\r\n\r\n");
     size_t half = out.size() / 2;
