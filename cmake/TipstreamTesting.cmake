@@ -29,7 +29,7 @@ function(tipstream_gtest name)
   file(GENERATE OUTPUT ${env_source} CONTENT
 "#include <cstdlib>\nnamespace {\nstruct TestEnvironment {\n  TestEnvironment() {\n${setters}  }\n} testEnvironment;\n}\n")
   add_executable(${name} ${T_SOURCES} ${env_source})
-  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE ${T_LIBS} tipstream_test_support GTest::gtest GTest::gtest_main)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   target_compile_definitions(${name} PRIVATE
     TIPSTREAM_BIN_DIR="${CMAKE_BINARY_DIR}/bin" TIPSTREAM_SOURCE_DIR="${CMAKE_SOURCE_DIR}")

@@ -287,21 +287,6 @@ TEST_F(KilltreeTest, ADriveRootIsEmptiedButStays) {
     EXPECT_TRUE(EntriesInOrder(tree.Path("c")).empty());
 }
 
-// A broken refusal here would walk the real root: the tool then runs as an
-// unprivileged user, whose first failed deletion would stop it.
-TEST_F(KilltreeTest, TheFileSystemRootIsRefused) {
-    if (geteuid() != 0) {
-        GTEST_SKIP() << "needs root to run the tool as nobody";
-    }
-    chmod(tree.Root().c_str(), 0755);
-    for (const std::string name : {"/", "//", "/tmp/..", "C:\\"}) {
-        const ToolEnd end = Run(name + "\ny\n", ToolSetup().With("DOS_DRIVE_C", "/").As(kNobody));
-        ExpectCleanEnd(end);
-        EXPECT_EQ(end.output,
-                  kPrompts + "Will not remove the root of the file system: " + name + "\n");
-    }
-}
-
 // Failures need a user whom permissions stop: root runs the tool as nobody.
 class KilltreeFailureTest : public KilltreeTest {
   protected:

@@ -10,6 +10,7 @@
 #include "common/directory_stream.h"
 #include "common/dos_drive_table.h"
 #include "dos/io_status.h"
+#include "killtree/file_system_root.h"
 
 namespace {
 constexpr int kOpenDirectory = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
@@ -41,8 +42,7 @@ uint16_t NamedDirectory::Enter(DosDirectories& directories, const std::string& n
 }
 
 bool NamedDirectory::IsFileSystemRoot() const {
-    struct stat root {};
-    return stat("/", &root) == 0 && root.st_dev == device_ && root.st_ino == inode_;
+    return FileSystemRoot().IsOpenDirectory(directory_.Get());
 }
 
 bool NamedDirectory::StepBack() {

@@ -40,13 +40,7 @@ void GiveOwnerWritePermission(int directory, const char* name) {
 }
 }  // namespace
 
-TreeWalk::TreeWalk(ConsoleWriter& out) : out_(out), openWindow_(OpenWindowSize()) {
-    struct stat root {};
-    if (stat("/", &root) == 0) {
-        rootDevice_ = root.st_dev;
-        rootInode_ = root.st_ino;
-    }
-}
+TreeWalk::TreeWalk(ConsoleWriter& out) : out_(out), openWindow_(OpenWindowSize()) {}
 
 bool TreeWalk::Stop(std::string_view message, std::string_view name) {
     out_.Write(message);
@@ -115,7 +109,7 @@ bool TreeWalk::EnterSubdirectory(std::string name) {
         return Stop("Error changing to ", name);
     }
     // A bind mount of the whole file system inside the tree.
-    if (details.st_dev == rootDevice_ && details.st_ino == rootInode_) {
+    if (root_.Is(details)) {
         return Stop(kFileSystemRootRefusal, name);
     }
     DirectoryStream stream(std::move(subdirectory));

@@ -18,6 +18,7 @@
 
 #include "common/console_writer.h"
 #include "common/directory_stream.h"
+#include "killtree/file_system_root.h"
 
 class TreeWalk {
   public:
@@ -46,8 +47,7 @@ class TreeWalk {
     ConsoleWriter& out_;
     std::vector<Level> levels_;
     size_t openWindow_;
-    dev_t rootDevice_ = 0;
-    ino_t rootInode_ = 0;
+    FileSystemRoot root_;
 };
 
 // The line for a directory that the tools never walk.
