@@ -80,10 +80,15 @@ TEST(Faults, AnUnreadableTipIsReportedToAnOrdinaryUser) {
     if (::geteuid() != 0) GTEST_SKIP() << "needs root to become another user";
     TempDir dir;
     dir.Write("TSDOS000.TIP", "secret\r\n");
-    std::system(
-        ("chmod 755 '" + dir.path + "' && chmod 000 '" + dir.path + "/TSDOS000.TIP'").c_str());
+    // The user runs a copy in the scratch folder: the build folder may lie
+    // where that user cannot enter.
+    ASSERT_EQ(std::system(("cp '" + TsviewPath() + "' '" + dir.path + "/tsview' && chmod 755 '" +
+                           dir.path + "' '" + dir.path + "/tsview' && chmod 000 '" + dir.path +
+                           "/TSDOS000.TIP'")
+                              .c_str()),
+              0);
     TmuxSession t("cd " + dir.path + " && setpriv --reuid=65534 --regid=65534 --clear-groups env " +
-                  utf8Terminal + " HOME=/tmp " + TsviewPath() + " +n");
+                  utf8Terminal + " HOME=/tmp ./tsview +n");
     ASSERT_TRUE(t.WaitFor("Welcome to Tipstream"));
     t.Keys("Enter");
     t.Keys("Enter");

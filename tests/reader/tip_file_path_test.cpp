@@ -10,6 +10,7 @@
 
 #include "../dos/scratch_dir.h"
 #include "dos/program_path.h"
+#include "scratch_root.h"
 
 namespace {
 TEST(TipBaseName, CodeAndThreeDigitIndex) {
@@ -97,18 +98,18 @@ TEST_F(TipLocation, FileNameIsCutToTwelveCharacters) {
     EXPECT_EQ(TipFilePathFor("TSLONGNAME9", Program()), dir / "prog/TSLONGNAME9.");
 }
 
+// A program in "/" looks for its tips in "/": shown where "/" is a scratch
+// root of the test's own, never the machine's.
 TEST_F(TipLocation, ProgramInTheRootDirectory) {
-    if (access("/", W_OK) != 0) GTEST_SKIP() << "needs to write a file into /";
-    const std::string baseName = "TQ" + std::to_string(getpid() % 1000000);
-    const std::string rootFile = "/" + baseName + ".TIP";
-    ASSERT_NE(access(rootFile.c_str(), F_OK), 0);
-    dir.Write("prog/" + baseName + ".TIP", "not this one");
-    { std::ofstream(rootFile) << "tip"; }
-    const std::string found = TipFilePathFor(baseName, "/tsview");
-    const std::string foundFromDoubleSlash = TipFilePathFor(baseName, "//tsview");
-    std::filesystem::remove(rootFile);
-    EXPECT_EQ(found, rootFile);
-    EXPECT_EQ(foundFromDoubleSlash, rootFile);
+    const std::optional<int> result = RunInScratchRoot(dir.Path(), {}, [] {
+        if (mkdir("/cwd", 0755) != 0 || chdir("/cwd") != 0) return 2;
+        std::ofstream("/TSROOT00.TIP") << "tip";
+        const bool found = TipFilePathFor("TSROOT00", "/tsview") == "/TSROOT00.TIP" &&
+                           TipFilePathFor("TSROOT00", "//tsview") == "/TSROOT00.TIP";
+        return found ? 0 : 1;
+    });
+    if (!result) GTEST_SKIP() << "no user and mount namespace here";
+    EXPECT_EQ(*result, 0);
 }
 
 // Without a seam: the tips beside the running program are found.

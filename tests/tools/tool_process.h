@@ -8,10 +8,12 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -58,10 +60,12 @@ inline std::string ToolPath(const std::string& name) {
 
 class ToolProcess {
   public:
-    ToolProcess(const std::string& program, const std::vector<std::string>& arguments,
+    ToolProcess(const std::string& builtProgram, const std::vector<std::string>& arguments,
                 const ToolSetup& setup) {
         // A tool that ends before reading all its input must not kill the test.
         signal(SIGPIPE, SIG_IGN);
+        const bool asAnotherUser = setup.runAsUser && geteuid() == 0;
+        const std::string program = asAnotherUser ? CopyForAnotherUser(builtProgram) : builtProgram;
         int in[2], out[2], err[2];
         if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0) {
             throw std::runtime_error("pipe");
@@ -83,7 +87,7 @@ class ToolProcess {
                 rlimit limit{*setup.openFilesLimit, *setup.openFilesLimit};
                 setrlimit(RLIMIT_NOFILE, &limit);
             }
-            if (setup.runAsUser && geteuid() == 0) {
+            if (asAnotherUser) {
                 if (setgroups(0, nullptr) != 0 || setgid(*setup.runAsUser) != 0 ||
                     setuid(*setup.runAsUser) != 0) {
                     _exit(121);
@@ -110,6 +114,10 @@ class ToolProcess {
         if (pid_ > 0) {
             kill(pid_, SIGKILL);
             Finish();
+        }
+        if (!copyFolder_.empty()) {
+            std::error_code ignored;
+            std::filesystem::remove_all(copyFolder_, ignored);
         }
     }
 
@@ -155,6 +163,23 @@ class ToolProcess {
     }
 
   private:
+    // Another user may be unable to enter the build folder (a clone below a
+    // private home), so that user runs a copy in a scratch folder of its own.
+    std::string CopyForAnotherUser(const std::string& builtProgram) {
+        const char* base = std::getenv("TMPDIR");
+        std::string pattern = std::string(base != nullptr && *base != '\0' ? base : "/tmp") +
+                              "/tipstream-program-XXXXXX";
+        if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp");
+        copyFolder_ = pattern;
+        const std::string copy =
+            copyFolder_ + "/" + std::filesystem::path(builtProgram).filename().string();
+        std::filesystem::copy_file(builtProgram, copy);
+        if (chmod(copyFolder_.c_str(), 0755) != 0 || chmod(copy.c_str(), 0755) != 0) {
+            throw std::runtime_error("chmod " + copy);
+        }
+        return copy;
+    }
+
     static void CloseFd(int& fd) {
         if (fd >= 0) close(fd);
         fd = -1;
@@ -168,6 +193,7 @@ class ToolProcess {
         return true;
     }
 
+    std::string copyFolder_;
     pid_t pid_ = -1;
     int input_ = -1, output_ = -1, errors_ = -1;
     ToolEnd end_;
