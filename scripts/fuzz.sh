@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-30}
 build=build-fuzz
-CC=clang CXX=clang++ scripts/setup.sh "$build" -DTIPSTREAM_FUZZ=ON -DTIPSTREAM_BENCHMARKS=OFF \
+CC=clang CXX=clang++ scripts/setup.sh fuzz "$build" -DTIPSTREAM_FUZZ=ON -DTIPSTREAM_BENCHMARKS=OFF \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 status=0
 for target in "$build"/fuzz/*_fuzz; do

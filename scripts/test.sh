@@ -5,11 +5,11 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
 
-scripts/setup.sh build
+scripts/setup.sh test build
 ctest --test-dir build --output-on-failure -j"$jobs"
 
 if [ "${TIPSTREAM_SKIP_SANITIZE:-}" != 1 ]; then
-  scripts/setup.sh build-sanitize -DTIPSTREAM_SANITIZE=ON -DTIPSTREAM_BENCHMARKS=OFF
+  scripts/setup.sh test build-sanitize -DTIPSTREAM_SANITIZE=ON -DTIPSTREAM_BENCHMARKS=OFF
   ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
     ctest --test-dir build-sanitize --output-on-failure -j"$jobs"
 fi
