@@ -56,4 +56,6 @@ tests=ON
 [ "$purpose" = run ] && tests=OFF
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTIPSTREAM_TESTS=$tests \
   -DTIPSTREAM_BENCHMARKS=$tests "$@" >/dev/null
-cmake --build "$build" -j"$(nproc)"
+targets=()
+[ "$purpose" = run ] && targets=(--target tsview killtree drvready)
+cmake --build "$build" -j"$(nproc)" "${targets[@]}"
