@@ -19,15 +19,9 @@
 #include <string>
 #include <vector>
 
-namespace scratch_root_detail {
+#include "own_namespaces.h"
 
-inline bool WriteProcFile(const char* path, const std::string& text) {
-    const int fd = open(path, O_WRONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    const bool written = write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
-    close(fd);
-    return written;
-}
+namespace scratch_root_detail {
 
 // Copies a host file to the same path below the new root.
 inline bool CopyInto(const std::string& newRoot, const std::string& hostPath) {
@@ -86,8 +80,6 @@ inline std::optional<int> RunInScratchRoot(const std::string& scratchParent,
     if (pipe2(entered, O_CLOEXEC) != 0) return std::nullopt;
     const std::string newRoot = scratchParent + "/root";
     if (mkdir(newRoot.c_str(), 0700) != 0 && errno != EEXIST) return std::nullopt;
-    const uid_t uid = getuid();
-    const gid_t gid = getgid();
     const pid_t child = fork();
     if (child < 0) {
         close(entered[0]);
@@ -96,15 +88,8 @@ inline std::optional<int> RunInScratchRoot(const std::string& scratchParent,
     }
     if (child == 0) {
         close(entered[0]);
-        if (unshare(CLONE_NEWUSER | CLONE_NEWNS | CLONE_NEWPID) != 0) _exit(1);
-        if (!WriteProcFile("/proc/self/setgroups", "deny") ||
-            !WriteProcFile("/proc/self/uid_map", "0 " + std::to_string(uid) + " 1") ||
-            !WriteProcFile("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1")) {
-            _exit(1);
-        }
-        if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-            mount("scratch-root", newRoot.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, "mode=0755") !=
-                0) {
+        if (!EnterOwnNamespaces(CLONE_NEWPID) || mount("scratch-root", newRoot.c_str(), "tmpfs",
+                                                       MS_NOSUID | MS_NODEV, "mode=0755") != 0) {
             _exit(1);
         }
         for (const std::string& file : copies) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "killtree/file_system_root.h"
+#include "own_namespaces.h"
 #include "scratch_root.h"
 #include "temp_tree.h"
 #include "tool_process.h"
@@ -49,20 +50,7 @@ TEST(FileSystemRootTest, ABindMountOfTheRootIsTheRoot) {
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        const uid_t uid = getuid();
-        const gid_t gid = getgid();
-        if (unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) _exit(100);
-        auto put = [](const char* path, const std::string& text) {
-            const int fd = open(path, O_WRONLY);
-            const bool ok =
-                fd >= 0 && write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
-            if (fd >= 0) close(fd);
-            return ok;
-        };
-        if (!put("/proc/self/setgroups", "deny") ||
-            !put("/proc/self/uid_map", "0 " + std::to_string(uid) + " 1") ||
-            !put("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1") ||
-            mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        if (!EnterOwnNamespaces() ||
             mount("/", bind.c_str(), nullptr, MS_BIND | MS_REC, nullptr) != 0) {
             _exit(100);
         }
