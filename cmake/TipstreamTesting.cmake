@@ -1,7 +1,8 @@
 # Helpers shared by every test folder.
 if(TIPSTREAM_TESTS)
   enable_testing()
-  find_package(GTest REQUIRED)
+  find_package(GTest)
+  tipstream_require(GTest_FOUND "GoogleTest" "googletest libgtest-dev libgmock-dev")
   include(GoogleTest)
 endif()
 
