@@ -16,6 +16,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -245,6 +246,85 @@ bool MentionsWord(const std::string& text, std::string_view word) {
     return false;
 }
 
+// The lines outside listing blocks, each with its 1-based number.
+std::vector<std::pair<int, std::string>> TextOutsideListings(
+    const std::vector<std::string>& lines) {
+    std::vector<std::pair<int, std::string>> text;
+    bool inside = false;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (inside) {
+            if (lines[i].find(kEndMarker) != std::string::npos) inside = false;
+        } else if (lines[i].find(kBeginMarker) != std::string::npos) {
+            inside = true;
+        } else {
+            text.emplace_back(static_cast<int>(i + 1), lines[i]);
+        }
+    }
+    return text;
+}
+
+std::size_t LeadingSpaces(const std::string& line) {
+    const std::size_t first = line.find_first_not_of(' ');
+    return first == std::string::npos ? line.size() : first;
+}
+
+// An example (a block of indented lines after an empty line) stands four
+// spaces in from the text it belongs to: the margin, or the text of a "- "
+// or "1. " list item. Lines within the block may be indented further.
+std::vector<std::string> ExampleIndentFaults(const std::vector<std::string>& lines) {
+    std::vector<std::string> faults;
+    std::size_t itemIndent = 0;
+    std::size_t blockStart = 0;
+    std::size_t blockIndent = std::string::npos;
+    auto closeBlock = [&] {
+        if (blockIndent != std::string::npos && blockIndent != itemIndent + 4)
+            faults.push_back("line " + std::to_string(blockStart) + ": example indented by " +
+                             std::to_string(blockIndent) + " spaces, not " +
+                             std::to_string(itemIndent + 4));
+        blockIndent = std::string::npos;
+    };
+    bool afterEmptyLine = false;
+    int previousNumber = 0;
+    for (const auto& [number, line] : TextOutsideListings(lines)) {
+        // A listing in between ends the paragraph before it.
+        if (number != previousNumber + 1) afterEmptyLine = true;
+        previousNumber = number;
+        const std::size_t indent = LeadingSpaces(line);
+        if (line.empty()) {
+            closeBlock();
+            afterEmptyLine = true;
+            continue;
+        }
+        if (indent == 0) {
+            closeBlock();
+            const bool numbered = std::isdigit(static_cast<unsigned char>(line[0])) &&
+                                  line.find(". ") == line.find_first_not_of("0123456789");
+            itemIndent = line.rfind("- ", 0) == 0 ? 2 : numbered ? 3 : 0;
+        } else if (blockIndent != std::string::npos) {
+            if (indent <= itemIndent)
+                closeBlock();
+            else
+                blockIndent = std::min(blockIndent, indent);
+        } else if (afterEmptyLine && indent > itemIndent) {
+            blockStart = static_cast<std::size_t>(number);
+            blockIndent = indent;
+        }
+        afterEmptyLine = false;
+    }
+    closeBlock();
+    return faults;
+}
+
+// American forms that the collection spells the British way. Capitalised
+// words are left alone: they are product terms such as WordPerfect's
+// {Center} or Paintbrush's "16 Color bitmap".
+constexpr std::string_view kAmericanSpellings[] = {
+    "dialing",  "dialed",    "dialer",   "color",      "colors",         "colored",   "center",
+    "centered", "centers",   "behavior", "favorite",   "gray",           "neighbor",  "neighboring",
+    "canceled", "canceling", "labeled",  "labeling",   "traveled",       "traveling", "modeled",
+    "honor",    "analyze",   "catalog",  "initialize", "initialization",
+};
+
 std::string TipText(const std::string& baseName) {
     std::optional<std::string> bytes = ReadTipBytes(baseName);
     return bytes ? *bytes : std::string();
@@ -301,6 +381,28 @@ TEST_P(TipFile, HasWellFormedListingsExactlyWhenItShouldCarryOne) {
     }
 }
 
+TEST_P(TipFile, IndentsItsExamplesByFourSpaces) {
+    std::optional<std::string> bytes = ReadTipBytes(GetParam().baseName);
+    ASSERT_TRUE(bytes) << "cannot read " << GetParam().baseName << ".TIP";
+    for (const std::string& fault : ExampleIndentFaults(SplitCrLfLines(*bytes)))
+        ADD_FAILURE() << fault;
+}
+
+TEST_P(TipFile, WritesKeysWithAHyphenAndSpellsTheBritishWay) {
+    std::optional<std::string> bytes = ReadTipBytes(GetParam().baseName);
+    ASSERT_TRUE(bytes) << "cannot read " << GetParam().baseName << ".TIP";
+    for (const auto& [number, line] : TextOutsideListings(SplitCrLfLines(*bytes))) {
+        // The title stays as catalogued.
+        if (number == 1) continue;
+        for (std::string_view modifier : {"Ctrl+", "Alt+", "Shift+"})
+            EXPECT_EQ(line.find(modifier), std::string::npos)
+                << "line " << number << ": " << modifier << " in place of a hyphen: " << line;
+        for (std::string_view word : kAmericanSpellings)
+            EXPECT_FALSE(MentionsWord(line, word))
+                << "line " << number << ": American spelling \"" << word << "\": " << line;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Catalogue, TipFile, testing::ValuesIn(AllCatalogueTips()),
                          [](const testing::TestParamInfo<CatalogueTip>& info) {
                              return info.param.baseName;
@@ -338,7 +440,8 @@ TEST(HelpText, NamesTheReaderKeysAndSettings) {
     const std::string text = TipText("TSHLP000");
     ASSERT_FALSE(text.empty()) << "cannot read TSHLP000.TIP";
     for (std::string_view word : {"F5", "F6", "Alt-F3", "Alt-1", "Ctrl-F5", "Alt-T", "Alt-C",
-                                  "Alt-F", "Alt-P", "TSVIEW_PRINTER", "+c", "+e", "+h", "+n"})
+                                  "Alt-F", "Alt-P", "TSVIEW_PRINTER", "+c", "+e", "+h", "+n",
+                                  "NO_COLOR", "Ctrl-F", "F3", "Shift-F3", "--find"})
         EXPECT_TRUE(MentionsWord(text, word)) << "the help text does not mention " << word;
 }
 
