@@ -58,9 +58,10 @@ class ScratchFolder {
     ScratchFolder& operator=(const ScratchFolder&) = delete;
 
     const std::string& Path() const { return path_; }
-    std::string operator/(std::string_view relative) const {
+    std::string Path(std::string_view relative) const {
         return path_ + "/" + std::string(relative);
     }
+    std::string operator/(std::string_view relative) const { return Path(relative); }
 
     // Makes the folder with any missing parents and gives it the mode.
     std::string Dir(std::string_view relative, mode_t mode = 0755) const {
