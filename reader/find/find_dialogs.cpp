@@ -94,8 +94,12 @@ std::optional<size_t> ChooseFoundTip(const std::vector<TFoundTip>& found) {
     int rows = std::min(static_cast<int>(found.size()), maxFoundRows);
     auto* dialog = new TFoundDialog(TRect(0, 0, foundDialogWidth, rows + 7), "Found");
     dialog->options |= ofCentered;
-    auto* bar = new TScrollBar(TRect(foundDialogWidth - 3, 2, foundDialogWidth - 2, 2 + rows));
-    dialog->Insert(bar);
+    // A scroll bar only when the rows do not all fit.
+    TScrollBar* bar = nullptr;
+    if (static_cast<int>(found.size()) > rows) {
+        bar = new TScrollBar(TRect(foundDialogWidth - 3, 2, foundDialogWidth - 2, 2 + rows));
+        dialog->Insert(bar);
+    }
     auto* list = new TFoundList(TRect(2, 2, foundDialogWidth - 3, 2 + rows), bar, found);
     dialog->Insert(list);
     int buttonsY = rows + 3;
