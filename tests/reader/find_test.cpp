@@ -221,7 +221,9 @@ TEST(Find, WithNineWindowsOpenAnotherTipGivesTheMaximumMessageAndNothingElse) {
         EXPECT_EQ(OpenWindows, 9);
         EXPECT_EQ(FrontWindow()->BaseName(), "TSDOS008");
         for (TView* v : TProgram::deskTop->Subviews())
-            if (auto* w = dynamic_cast<TTipWindow*>(v)) EXPECT_EQ(w->Viewer()->MatchLine, -1);
+            if (auto* w = dynamic_cast<TTipWindow*>(v)) {
+                EXPECT_EQ(w->Viewer()->MatchLine, -1);
+            }
     });
     // A tip that is open already comes to the front, its match highlighted.
     Find(d, "common");
