@@ -97,6 +97,20 @@ TEST(Find, ListsTheTipsInCatalogueOrderAndOpensTheChosenAtItsFirstMatch) {
         EXPECT_EQ(d.Attr(x + 8, y), normal);
         EXPECT_EQ(d.Attr(x + 15, y), normal) << "the second one on the line is not the current one";
     });
+    // A double click opens a row too: the help text, as F1 would. The
+    // dialog of three rows is centred, its rows starting at column 11,
+    // row 9.
+    d.Key(kbCtrlF).Key(kbEnter).Then(
+        [&] { EXPECT_EQ(d.Text(11, 11, 38), "Help           Tipstream Volume 6 Help"); });
+    d.Click(20, 11).Click(20, 11);
+    d.Then([&] {
+        EXPECT_FALSE(d.Contains(" Found "));
+        ASSERT_NE(HelpWindow, nullptr);
+        EXPECT_EQ(TProgram::deskTop->current, HelpWindow);
+        EXPECT_EQ(HelpWindow->Viewer()->MatchLine, 2);
+        EXPECT_EQ(HelpWindow->Viewer()->MatchColumn, 6);
+        EXPECT_EQ(OpenWindows, 2);
+    });
     f.s.Run();
 }
 
