@@ -132,8 +132,9 @@ int FindLines(std::string_view typed) {
     return Finish(out, failed ? exitError : matched ? exitDone : exitNoMatch);
 }
 
+// The title screen's switch (+c, +n ...): the title screen is left out here.
 bool IsTitleSwitch(std::string_view arg) {
-    return arg == "+c" || arg == "+e" || arg == "+h" || arg == "+n";
+    return arg.starts_with('+');
 }
 
 }  // namespace
@@ -159,7 +160,6 @@ std::optional<int> RunShellCommand(int argc, char** argv) {
                 operand = args[++i];
             }
         } else if (!IsTitleSwitch(a)) {
-            // The title switch means nothing here; anything else is a mistake.
             return Fail((a.starts_with('-') ? "unknown option " : "unexpected argument ") +
                         std::string(a) + "\nTry 'tsview --help'.");
         }

@@ -169,6 +169,7 @@ TEST(ShellCommands, ErrorsTellWhatIsWrongAndExitWithTwo) {
         {"--find CHKDSK", "cannot open TSDOS000.TIP"},
         {"--frobnicate", "unknown option --frobnicate"},
         {"--list extra", "unexpected argument extra"},
+        {"-x", "unknown option -x"},
         {"--show", "--show needs an argument"},
         {"--dos", "--dos goes with --listing"},
         {"--list --find x", "give one of"},

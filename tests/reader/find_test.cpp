@@ -1,12 +1,15 @@
 // Finding a text from the desktop: Ctrl-F, the list of tips it was found
 // in, the tip opened at its first match, and F3 / Shift-F3 through it.
+#include <algorithm>
 #include <string>
 
 #include "app/tip_app.h"
 #include "app_session.h"
 #include "catalogue/catalogue.h"
 #include "find/find_commands.h"
+#include "find/find_dialogs.h"
 #include "textui/desktop.h"
+#include "textui/history_list.h"
 #include "textui/program.h"
 #include "tips/tip_viewer.h"
 #include "tips/tip_window.h"
@@ -68,6 +71,12 @@ TEST(Find, ListsTheTipsInCatalogueOrderAndOpensTheChosenAtItsFirstMatch) {
     });
     d.Type("needle").Key(kbEnter).Then([&] {
         EXPECT_TRUE(d.Contains(" Found "));
+        // The text joins the dialog's own history list.
+        const auto& history = HistoryOf(findHistory);
+        EXPECT_NE(std::find(history.begin(), history.end(), "needle"), history.end());
+        const auto& listingNames = HistoryOf(100);
+        EXPECT_EQ(std::find(listingNames.begin(), listingNames.end(), "needle"), listingNames.end())
+            << "not in the listing file dialog's list";
         int dos = RowOf(d, "DOS            Reduce Your Waste               1 line");
         int spr = RowOf(d, "Spreadsheet    Right Face                      2 lines");
         int help = RowOf(d, "Help           Tipstream Volume 6 Help         1 line");
