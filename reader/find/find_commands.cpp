@@ -6,6 +6,7 @@
 #include "find_dialogs.h"
 #include "text_search.h"
 #include "textui/desktop.h"
+#include "textui/memory.h"
 #include "textui/message_box.h"
 #include "textui/program.h"
 #include "tips/tip_viewer.h"
@@ -42,6 +43,13 @@ void FindInTips() {
     auto text = AskFindText(LastFindText);
     if (!text || text->empty()) return;
     std::vector<TFoundTip> found = FindInCollection(*text);
+    // Tips read while memory ran low are cut short: no answer is better
+    // than a wrong one.
+    if (LowMemory()) {
+        TProgram::application->OutOfMemory();
+        RestoreSafetyPool();
+        return;
+    }
     if (found.empty()) {
         ReportTextNotFound();
         return;

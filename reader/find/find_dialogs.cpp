@@ -21,11 +21,11 @@ constexpr int titleWidth = 32;
 constexpr int foundDialogWidth = 64;
 constexpr int maxFoundRows = 10;
 
-// Runs a dialog modally on the desktop and gives its ending command, or
-// cmCancel when it could not be made.
-uint16_t Execute(TDialog* dialog) {
+// Runs a dialog modally on the desktop and gives its ending command;
+// nothing when it could not be made, and then it is gone already.
+std::optional<uint16_t> Execute(TDialog* dialog) {
     TView* valid = TProgram::application->ValidView(dialog);
-    if (!valid) return cmCancel;
+    if (!valid) return std::nullopt;
     return TProgram::deskTop->ExecView(valid);
 }
 
@@ -76,10 +76,11 @@ std::optional<std::string> AskFindText(const std::string& initial) {
     dialog->Insert(new TButton(TRect(13, 5, 23, 7), "~F~ind", cmOK, bfDefault));
     dialog->Insert(new TButton(TRect(26, 5, 36, 7), "Cancel", cmCancel, bfNormal));
     text->Select();
-    uint16_t result = Execute(dialog);
-    std::optional<std::string> typed;
-    if (result != cmCancel) typed = text->GetData();
+    auto result = Execute(dialog);
+    if (!result) return std::nullopt;
+    std::string typed = text->GetData();
     delete dialog;
+    if (*result == cmCancel) return std::nullopt;
     return typed;
 }
 
@@ -107,9 +108,10 @@ std::optional<size_t> ChooseFoundTip(const std::vector<TFoundTip>& found) {
     dialog->Insert(
         new TButton(TRect(33, buttonsY, 43, buttonsY + 2), "Cancel", cmCancel, bfNormal));
     list->Select();
-    uint16_t result = Execute(dialog);
+    auto result = Execute(dialog);
+    if (!result) return std::nullopt;
     std::optional<size_t> chosen;
-    if (result != cmCancel && list->focused >= 0 && list->focused < list->range)
+    if (*result != cmCancel && list->focused >= 0 && list->focused < list->range)
         chosen = static_cast<size_t>(list->focused);
     delete dialog;
     return chosen;

@@ -10,6 +10,7 @@
 #include "find/find_dialogs.h"
 #include "textui/desktop.h"
 #include "textui/history_list.h"
+#include "textui/memory.h"
 #include "textui/program.h"
 #include "tips/tip_viewer.h"
 #include "tips/tip_window.h"
@@ -257,4 +258,27 @@ TEST(Find, WithNineWindowsOpenAnotherTipGivesTheMaximumMessageAndNothingElse) {
         EXPECT_EQ(FrontWindow()->Viewer()->MatchColumn, 6);
     });
     s.Run();
+}
+
+TEST(Find, LowMemoryGivesTheMessageInsteadOfTheDialog) {
+    FindSession f;
+    THeadlessDriver& d = f.s.screen;
+    d.Then([] { SetLowMemoryForTesting(true); });
+    d.Key(kbCtrlF).Then([&] {
+        EXPECT_TRUE(d.Contains("Not enough memory available"));
+        EXPECT_FALSE(d.Contains("Text to find"));
+        SetLowMemoryForTesting(false);
+    });
+    d.Key(kbEnter).Then([&] { EXPECT_FALSE(d.Contains("Not enough memory available")); });
+    // Memory running low during the search gives the message, not an
+    // answer from tips read only in part.
+    d.Key(kbCtrlF).Type("needle").Then([] { SetLowMemoryForTesting(true); });
+    d.Key(kbEnter).Then([&] {
+        EXPECT_TRUE(d.Contains("Not enough memory available"));
+        EXPECT_FALSE(d.Contains(" Found "));
+        EXPECT_FALSE(d.Contains("Text not found."));
+        SetLowMemoryForTesting(false);
+    });
+    d.Key(kbEnter).Then([] { EXPECT_EQ(OpenWindows, 0); });
+    f.s.Run();
 }
