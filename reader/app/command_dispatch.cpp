@@ -1,6 +1,7 @@
 #include <typeinfo>
 
 #include "catalogue/catalogue.h"
+#include "find/find_commands.h"
 #include "textui/commands.h"
 #include "textui/desktop.h"
 #include "tip_app.h"
@@ -13,6 +14,8 @@ const TCommandSet WindowCommands{cmNext, cmPrev, cmTile, cmCascade};
 const TCommandSet PrintCommands{cmPrintTip};
 const TCommandSet ListingCommands{cmWriteListing};
 const TCommandSet TipCommands{cmWriteListing, cmPrintTip};
+const TCommandSet FindCommands{cmFind};
+const TCommandSet FindAgainCommands{cmFindNext, cmFindPrevious};
 
 void TTipApp::HandleEvent(TEvent& event) {
     TApplication::HandleEvent(event);
@@ -31,6 +34,10 @@ void TTipApp::HandleEvent(TEvent& event) {
         ExportListing();
     } else if (c == cmPrintTip) {
         PrintCurrentTip();
+    } else if (c == cmFind) {
+        FindInTips();
+    } else if (c == cmFindNext || c == cmFindPrevious) {
+        FindAgain(c == cmFindNext);
     } else {
         return;
     }
@@ -47,6 +54,8 @@ void TTipApp::Idle() {
     TView* w = deskTop ? deskTop->current : nullptr;
     if (w && typeid(*w) == typeid(TTipWindow)) {
         EnableCommands(PrintCommands);
+        EnableCommands(FindCommands);
+        EnableCommands(FindAgainCommands);
         TView* v = static_cast<TTipWindow*>(w)->current;
         if (v && typeid(*v) == typeid(TTipViewer) && static_cast<TTipViewer*>(v)->HasListing)
             EnableCommands(ListingCommands);
@@ -54,5 +63,11 @@ void TTipApp::Idle() {
             DisableCommands(ListingCommands);
     } else {
         DisableCommands(TipCommands);
+        DisableCommands(FindAgainCommands);
+        // Any other view in front is a dialog or message box.
+        if (w)
+            DisableCommands(FindCommands);
+        else
+            EnableCommands(FindCommands);
     }
 }

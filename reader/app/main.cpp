@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "dos/command_line.h"
+#include "shell_commands.h"
 #include "textui/terminal_driver.h"
 #include "tip_app.h"
 #include "tips/tip_printer.h"
@@ -16,12 +17,22 @@ namespace {
 void PrintUsage() {
     std::puts(
         "Usage: tsview [+c | +e | +h | +n]\n"
+        "       tsview --list | --show NAME | --listing NAME [--dos] | --find TEXT\n"
         "Reads the Tipstream Volume 6 tips in a full-screen window.\n"
         "\n"
-        "  +c, +e, +h   show the title screen in the CGA, EGA/VGA or Hercules look\n"
-        "  +n           leave the title screen out\n"
-        "  --help       show this help and exit\n"
-        "  --version    show the version and exit\n"
+        "  +c, +e, +h      show the title screen in the CGA, EGA/VGA or Hercules look\n"
+        "  +n              leave the title screen out\n"
+        "  --help          show this help and exit\n"
+        "  --version       show the version and exit\n"
+        "\n"
+        "Without a terminal, on standard output in UTF-8:\n"
+        "  --list          every tip: name, category and title, tab-separated\n"
+        "  --show NAME     the text of a tip (NAME as TSUTL005, any case, .TIP optional)\n"
+        "  --listing NAME  the program listing of a tip, ready for a Linux shell;\n"
+        "                  with --dos, the bytes Alt-F writes (code page 437, CR LF)\n"
+        "  --find TEXT     NAME:LINE:text for each line that holds TEXT (any case);\n"
+        "                  exit 0 when something matched, 1 when nothing did\n"
+        "Errors exit with 2. Example: tsview --listing TSUTL005 > tofloppy.all\n"
         "\n"
         "The tip files (TSDOS000.TIP ... TSHLP000.TIP) are looked for in the\n"
         "current directory, then in the directory of the program.\n"
@@ -41,6 +52,7 @@ int main(int argc, char** argv) {
         std::puts("tsview (Tipstream Volume 6) " TIPSTREAM_VERSION);
         return 0;
     }
+    if (auto exitCode = RunShellCommand(argc, argv)) return *exitCode;
     OpenPrinterStream();
 #if TIPSTREAM_TITLE_SCREEN
     ShowTitleScreen();

@@ -33,29 +33,38 @@ void TTipApp::InitMenuBar() {
     menuBar = new TMenuBar(r, NewMenu(items));
 }
 
+namespace {
+// Hidden like Alt-T and Alt-C: the status line looks as it always did.
+TStatusItem* FindKeys() {
+    return NewStatusKey(
+        "", kbCtrlF, cmFind,
+        NewStatusKey("", kbF3, cmFindNext, NewStatusKey("", kbShiftF3, cmFindPrevious)));
+}
+}  // namespace
+
 void TTipApp::InitStatusLine() {
     TRect r = GetExtent();
     r.a.y = r.b.y - 1;
     statusLine = new TStatusLine(
-        r,
-        NewStatusDef(
-            0, 0xFFFF,
-            NewStatusKey(
-                " ~F1~ Help", kbF1, cmHelp,
-                NewStatusKey(
-                    "~F5~ Zoom", kbF5, cmZoom,
-                    NewStatusKey(
-                        "~F6~ Next", kbF6, cmNext,
-                        NewStatusKey(
-                            "~Alt-F3~ Close", kbAltF3, cmClose,
-                            NewStatusKey(
-                                "~Alt-F~ Listing to file", kbAltF, cmWriteListing,
-                                NewStatusKey(
-                                    "~Alt-P~ Print", kbAltP, cmPrintTip,
-                                    NewStatusKey(
-                                        "", kbCtrlF5, cmResize,
-                                        NewStatusKey("", kbAltC, cmCascade,
-                                                     NewStatusKey("", kbAltT, cmTile,
-                                                                  NewStatusKey("", kbF10,
-                                                                               cmMenu))))))))))));
+        r, NewStatusDef(
+               0, 0xFFFF,
+               NewStatusKey(
+                   " ~F1~ Help", kbF1, cmHelp,
+                   NewStatusKey(
+                       "~F5~ Zoom", kbF5, cmZoom,
+                       NewStatusKey(
+                           "~F6~ Next", kbF6, cmNext,
+                           NewStatusKey(
+                               "~Alt-F3~ Close", kbAltF3, cmClose,
+                               NewStatusKey(
+                                   "~Alt-F~ Listing to file", kbAltF, cmWriteListing,
+                                   NewStatusKey(
+                                       "~Alt-P~ Print", kbAltP, cmPrintTip,
+                                       NewStatusKey(
+                                           "", kbCtrlF5, cmResize,
+                                           NewStatusKey(
+                                               "", kbAltC, cmCascade,
+                                               NewStatusKey("", kbAltT, cmTile,
+                                                            NewStatusKey("", kbF10, cmMenu,
+                                                                         FindKeys()))))))))))));
 }

@@ -28,6 +28,14 @@ extern const TCommandSet WindowCommands;
 extern const TCommandSet PrintCommands;
 extern const TCommandSet ListingCommands;
 extern const TCommandSet TipCommands;
+// Finding is refused while a dialog or message box is up, and finding
+// again needs a tip window in front.
+extern const TCommandSet FindCommands;
+extern const TCommandSet FindAgainCommands;
+
+// The hidden keys of finding.
+constexpr uint16_t kbCtrlF = 0x2106;
+constexpr uint16_t kbShiftF3 = 0x5600;
 
 // The menu items for the titles of a table from a position on, the first
 // issuing command and each further one the next number.

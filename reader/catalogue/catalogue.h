@@ -9,6 +9,10 @@
 // The reader's own commands.
 constexpr uint16_t cmWriteListing = 100;
 constexpr uint16_t cmPrintTip = 101;
+// Finding a text in the collection, and again in the front tip.
+constexpr uint16_t cmFind = 252;
+constexpr uint16_t cmFindNext = 253;
+constexpr uint16_t cmFindPrevious = 254;
 // Title commands: 25 for each category, back to back.
 constexpr uint16_t firstTitleCommand = 102;
 constexpr uint16_t lastTitleCommand = 251;

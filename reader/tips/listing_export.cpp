@@ -1,7 +1,7 @@
 #include "listing_export.h"
 
 #include "dos/text_file.h"
-#include "listing_markers.h"
+#include "listing_rule.h"
 #include "textui/commands.h"
 #include "textui/desktop.h"
 #include "textui/file_dialog.h"
@@ -34,20 +34,8 @@ bool WriteListing(const std::string& fileName, const TTipViewer& viewer) {
     for (int i = 0; i < lines.Count(); ++i) {
         if (ListingWriteError) continue;
         const std::string* line = lines.Line(i);
+        if (!TakeListingLine(line, InListing)) continue;
         std::string_view text = StrOf(line);
-        if (line) {
-            if (InListing) {
-                if (ContainsMarker(text, endListingMarker)) {
-                    InListing = false;
-                    continue;
-                }
-            } else {
-                if (ContainsMarker(text, beginListingMarker)) InListing = true;
-                continue;
-            }
-        } else if (!InListing) {
-            continue;
-        }
         out.assign(text);
         out += "\r\n";
         if (!ListingFile.Write(out)) ListingWriteError = true;

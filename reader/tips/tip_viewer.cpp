@@ -1,12 +1,11 @@
 #include "tip_viewer.h"
 
-#include <new>
+#include <algorithm>
 
-#include "dos/text_file.h"
-#include "listing_markers.h"
-#include "textui/memory.h"
+#include "catalogue/catalogue.h"
 #include "textui/message_box.h"
-#include "tip_file_path.h"
+#include "textui/program.h"
+#include "tip_text.h"
 
 TTipViewer::TTipViewer(const TRect& bounds, TScrollBar* h, TScrollBar* v,
                        const std::string& baseName)
@@ -22,13 +21,12 @@ TTipViewer::~TTipViewer() {
 }
 
 void TTipViewer::Load(const std::string& baseName) {
-    std::string path = TipFilePath(baseName);
-    TTextFileReader file;
-    if (file.Open(path) != 0) {
+    TTipText text = LoadTipLines(baseName, *Lines);
+    if (text.status != 0) {
         MessageBox(
             "\x03"
             "Cannot open file " +
-                path +
+                text.path +
                 "."
                 "\x0D"
                 "\x03"
@@ -39,23 +37,8 @@ void TTipViewer::Load(const std::string& baseName) {
         SetLimit(0, 0);
         return;
     }
-    size_t longest = 0;
-    std::string line;
-    try {
-        // Memory is tested before each line, so that the reserve stays free.
-        while (!file.Eof() && !LowMemory()) {
-            // The collection holds no more; the rest of the tip is not read.
-            if (Lines->Count() >= MaxCollectionSize) break;
-            file.ReadLine(line);
-            if (line.size() > longest) longest = line.size();
-            Lines->Insert(NewStr(line));
-            if (ContainsMarker(line, beginListingMarker)) HasListing = true;
-        }
-    } catch (const std::bad_alloc&) {
-        // The reserve is gone now: the window is refused as low on memory.
-    }
-    file.Close();
-    SetLimit(static_cast<int>(longest), Lines->Count());
+    HasListing = text.hasListing;
+    SetLimit(static_cast<int>(text.longest), Lines->Count());
 }
 
 void TTipViewer::Draw() {
@@ -72,8 +55,49 @@ void TTipViewer::Draw() {
                                       static_cast<size_t>(std::max(0, size.x))),
                           color);
         }
+        if (n == MatchLine) {
+            // The match in the selected-text colour, clipped to the view.
+            int from = std::max(MatchColumn - delta.x, 0);
+            int to = std::min(MatchColumn + static_cast<int>(FindText.size()) - delta.x, size.x);
+            if (from < to) b.PutAttribute(from, static_cast<uint8_t>(GetColor(2)), to - from);
+        }
         WriteLine(0, row, size.x, 1, b);
     }
+}
+
+void TTipViewer::ShowMatch(const std::string& text, int line, int column) {
+    FindText = text;
+    MatchLine = line;
+    MatchColumn = column;
+    TPoint to = delta;
+    if (line < delta.y || line >= delta.y + size.y) to.y = line;
+    int end = column + static_cast<int>(text.size());
+    if (column < delta.x || end > delta.x + size.x) to.x = end <= size.x ? 0 : end - size.x;
+    ScrollTo(to.x, to.y);
+    DrawView();
+}
+
+void TTipViewer::HandleEvent(TEvent& event) {
+    TScroller::HandleEvent(event);
+    if (event.what != evKeyDown) return;
+    // For less habits: / finds, n and N find again forwards and backwards.
+    uint16_t command;
+    switch (event.keyDown.CharCode()) {
+        case '/':
+            command = cmFind;
+            break;
+        case 'n':
+            command = cmFindNext;
+            break;
+        case 'N':
+            command = cmFindPrevious;
+            break;
+        default:
+            return;
+    }
+    if (!CommandEnabled(command)) return;
+    ClearEvent(event);
+    Message(TProgram::application, evCommand, command, nullptr);
 }
 
 bool TTipViewer::Valid(uint16_t) {

@@ -18,7 +18,17 @@ class TTipViewer : public TScroller {
     bool Loaded = false;
     bool HasListing = false;
 
+    // The text last found in this tip, and the occurrence of it that is
+    // highlighted (MatchLine -1: none).
+    std::string FindText;
+    int MatchLine = -1;
+    int MatchColumn = 0;
+    // Highlights the occurrence of text at line and column and scrolls
+    // the view, when needed, so that all of it is shown.
+    void ShowMatch(const std::string& text, int line, int column);
+
     void Draw() override;
+    void HandleEvent(TEvent& event) override;
     bool Valid(uint16_t command) override;
 
   private:

@@ -71,7 +71,7 @@ TTipWindow* TTipWindow::New(std::string_view title, std::string_view baseName) {
 
 TTipWindow::TTipWindow(const TRect& bounds, std::string_view aTitle, int slot,
                        const std::string& baseName)
-    : TWindow(bounds, aTitle.substr(0, 80), slot) {
+    : TWindow(bounds, aTitle.substr(0, 80), slot), baseName_(baseName) {
     options |= ofTileable;
     TRect r = GetExtent();
     r.Grow(-1, -1);
@@ -100,10 +100,14 @@ void OpenTip(std::string_view code, uint16_t index, TTitleTable titles) {
     if (w) TProgram::deskTop->Insert(w);
 }
 
+TTipViewer* TTipWindow::Viewer() const {
+    TView* v = current;
+    if (!v || typeid(*v) != typeid(TTipViewer)) return nullptr;
+    return static_cast<TTipViewer*>(v);
+}
+
 TTipViewer* CurrentTipViewer() {
     TView* w = TProgram::deskTop ? TProgram::deskTop->current : nullptr;
     if (!w || typeid(*w) != typeid(TTipWindow)) return nullptr;
-    TView* v = static_cast<TTipWindow*>(w)->current;
-    if (!v || typeid(*v) != typeid(TTipViewer)) return nullptr;
-    return static_cast<TTipViewer*>(v);
+    return static_cast<TTipWindow*>(w)->Viewer();
 }

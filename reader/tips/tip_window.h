@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "catalogue/catalogue.h"
@@ -29,9 +30,14 @@ class TTipWindow : public TWindow {
     static TTipWindow* New(std::string_view title, std::string_view baseName);
     ~TTipWindow() override;
 
+    // The base name of the tip shown (TSDOS000), and its viewer.
+    const std::string& BaseName() const { return baseName_; }
+    TTipViewer* Viewer() const;
+
   private:
     TTipWindow(const TRect& bounds, std::string_view title, int slot, const std::string& baseName);
     static void Release(int slot);
+    std::string baseName_;
 };
 
 // Opens the tip of a title in a new window on the desktop; reports its own

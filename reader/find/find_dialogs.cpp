@@ -1,0 +1,118 @@
+#include "find_dialogs.h"
+
+#include <algorithm>
+
+#include "textui/button.h"
+#include "textui/commands.h"
+#include "textui/desktop.h"
+#include "textui/dialog.h"
+#include "textui/history.h"
+#include "textui/input_line.h"
+#include "textui/label.h"
+#include "textui/list_viewer.h"
+#include "textui/program.h"
+#include "textui/scroll_bar.h"
+
+namespace {
+
+constexpr int maxFindLength = 80;
+constexpr int categoryWidth = 15;
+constexpr int titleWidth = 32;
+constexpr int foundDialogWidth = 64;
+constexpr int maxFoundRows = 10;
+
+// Runs a dialog modally on the desktop and gives its ending command;
+// nothing when it could not be made, and then it is gone already.
+std::optional<uint16_t> Execute(TDialog* dialog) {
+    TView* valid = TProgram::application->ValidView(dialog);
+    if (!valid) return std::nullopt;
+    return TProgram::deskTop->ExecView(valid);
+}
+
+class TFoundList : public TListViewer {
+  public:
+    TFoundList(const TRect& bounds, TScrollBar* bar, const std::vector<TFoundTip>& found)
+        : TListViewer(bounds, 1, nullptr, bar), found_(found) {
+        SetRange(static_cast<int>(found.size()));
+    }
+    std::string GetText(int item) const override {
+        return FoundRow(found_[static_cast<size_t>(item)]);
+    }
+
+  private:
+    const std::vector<TFoundTip>& found_;
+};
+
+// A chosen row (Enter, Space or a double click) ends the dialog as Open does.
+class TFoundDialog : public TDialog {
+  public:
+    using TDialog::TDialog;
+    void HandleEvent(TEvent& event) override {
+        TDialog::HandleEvent(event);
+        if (event.what == evBroadcast && event.message.command == cmListItemSelected &&
+            GetState(sfModal)) {
+            EndModal(cmOK);
+            ClearEvent(event);
+        }
+    }
+};
+
+std::string Padded(std::string text, size_t width) {
+    if (text.size() < width) text.resize(width, ' ');
+    return text;
+}
+
+}  // namespace
+
+std::optional<std::string> AskFindText(const std::string& initial) {
+    if (!TProgram::application || !TProgram::deskTop) return std::nullopt;
+    auto* dialog = new TDialog(TRect(0, 0, 50, 8), "Find");
+    dialog->options |= ofCentered;
+    auto* text = new TInputLine(TRect(3, 3, 44, 4), maxFindLength);
+    text->SetData(initial);
+    dialog->Insert(text);
+    dialog->Insert(new TLabel(TRect(2, 2, 18, 3), "~T~ext to find", text));
+    dialog->Insert(new THistory(TRect(44, 3, 47, 4), text, findHistory));
+    dialog->Insert(new TButton(TRect(13, 5, 23, 7), "~F~ind", cmOK, bfDefault));
+    dialog->Insert(new TButton(TRect(26, 5, 36, 7), "Cancel", cmCancel, bfNormal));
+    text->Select();
+    auto result = Execute(dialog);
+    if (!result) return std::nullopt;
+    std::string typed = text->GetData();
+    delete dialog;
+    if (*result == cmCancel) return std::nullopt;
+    return typed;
+}
+
+std::string FoundRow(const TFoundTip& found) {
+    int n = found.matchingLines;
+    return Padded(found.tip->category, categoryWidth) + Padded(found.tip->title, titleWidth) +
+           std::to_string(n) + (n == 1 ? " line" : " lines");
+}
+
+std::optional<size_t> ChooseFoundTip(const std::vector<TFoundTip>& found) {
+    if (!TProgram::application || !TProgram::deskTop || found.empty()) return std::nullopt;
+    int rows = std::min(static_cast<int>(found.size()), maxFoundRows);
+    auto* dialog = new TFoundDialog(TRect(0, 0, foundDialogWidth, rows + 7), "Found");
+    dialog->options |= ofCentered;
+    // A scroll bar only when the rows do not all fit.
+    TScrollBar* bar = nullptr;
+    if (static_cast<int>(found.size()) > rows) {
+        bar = new TScrollBar(TRect(foundDialogWidth - 3, 2, foundDialogWidth - 2, 2 + rows));
+        dialog->Insert(bar);
+    }
+    auto* list = new TFoundList(TRect(2, 2, foundDialogWidth - 3, 2 + rows), bar, found);
+    dialog->Insert(list);
+    int buttonsY = rows + 3;
+    dialog->Insert(new TButton(TRect(19, buttonsY, 29, buttonsY + 2), "~O~pen", cmOK, bfDefault));
+    dialog->Insert(
+        new TButton(TRect(33, buttonsY, 43, buttonsY + 2), "Cancel", cmCancel, bfNormal));
+    list->Select();
+    auto result = Execute(dialog);
+    if (!result) return std::nullopt;
+    std::optional<size_t> chosen;
+    if (*result != cmCancel && list->focused >= 0 && list->focused < list->range)
+        chosen = static_cast<size_t>(list->focused);
+    delete dialog;
+    return chosen;
+}

@@ -1,0 +1,14 @@
+#include "listing_rule.h"
+
+#include "listing_markers.h"
+
+bool TakeListingLine(const std::string* line, bool& inListing) {
+    if (!line) return inListing;
+    // Inside a block only the END marker counts, outside it only BEGIN.
+    if (inListing) {
+        if (ContainsMarker(*line, endListingMarker)) inListing = false;
+        return inListing;
+    }
+    if (ContainsMarker(*line, beginListingMarker)) inListing = true;
+    return false;
+}
