@@ -171,8 +171,9 @@ bool TWindow::ShowsAsGiven(int axis, TPoint ownerSize) const {
     int lo = pick(placement_.bounds.a);
     int hi = pick(placement_.bounds.b);
     int room = pick(ownerSize);
+    int given = pick(placement_.givenIn);
     bool inside = lo >= 0 && hi <= room;
-    return inside || (room >= pick(placement_.givenIn) && hi - lo <= room);
+    return inside || (room >= given && hi - lo <= given);
 }
 
 TRect TWindow::FitBounds(TPoint ownerSize) {
@@ -182,19 +183,21 @@ TRect TWindow::FitBounds(TPoint ownerSize) {
         return TRect(0, 0, std::max(ownerSize.x, min.x), std::max(ownerSize.y, min.y));
     TRect r = placement_.bounds;
     bool shrinks = ShrinksToFit();
-    auto fit = [&](int& lo, int& hi, int room, int least, bool centred, bool asGiven) {
+    auto fit = [&](int& lo, int& hi, int room, int given, int least, bool centred, bool asGiven) {
         int extent = hi - lo;
         if (shrinks && !asGiven) extent = std::clamp(extent, least, std::max(least, room));
         // What is too big to fit is clipped: a dialog evenly on both
-        // sides, a window on the far side, so that its title stays shown.
-        if (centred || (!shrinks && extent > room))
+        // sides (and centred from then on, if it was too big when it was
+        // given), a window on the far side, so that its title stays shown.
+        if (centred || (!shrinks && (extent > room || extent > given)))
             lo = (room - extent) / 2;
         else if (!asGiven)
             lo = std::clamp(lo, 0, std::max(0, room - extent));
         hi = lo + extent;
     };
-    fit(r.a.x, r.b.x, ownerSize.x, min.x, options & ofCenterX, ShowsAsGiven(0, ownerSize));
-    fit(r.a.y, r.b.y, ownerSize.y, min.y, options & ofCenterY, ShowsAsGiven(1, ownerSize));
+    TPoint given = placement_.givenIn;
+    fit(r.a.x, r.b.x, ownerSize.x, given.x, min.x, options & ofCenterX, ShowsAsGiven(0, ownerSize));
+    fit(r.a.y, r.b.y, ownerSize.y, given.y, min.y, options & ofCenterY, ShowsAsGiven(1, ownerSize));
     return r;
 }
 

@@ -13,6 +13,7 @@
 #include "textui/headless_driver.h"
 #include "textui/keys.h"
 #include "textui/menu_view.h"
+#include "textui/message_box.h"
 #include "textui/static_text.h"
 #include "textui/status_line.h"
 #include "textui/window.h"
@@ -246,4 +247,20 @@ TEST(Resize, ATallMenuShowsWhatFitsAndScrollsToTheHighlightedItem) {
     s.screen.Click(4, 4);
     s.Run();
     EXPECT_EQ(s.app->chosen, std::vector<uint16_t>{cmFirstItem + tallMenuItems - 10});
+}
+
+TEST(Resize, AMessageBoxOpenedOnASmallScreenIsCentredWhenItGrows) {
+    Session s(20, 5);
+    uint16_t answer = 0;
+    s.screen.Resize(80, 25).Then([&] {
+        TView* box = TProgram::deskTop->current;
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->GetBounds().a.x, (80 - box->size.x) / 2);
+        EXPECT_EQ(box->GetBounds().a.y, (23 - box->size.y) / 2);
+        EXPECT_TRUE(s.screen.Contains("Replace it?"));
+    });
+    s.screen.Key(kbEsc);
+    s.setups.push_back([&] { answer = MessageBox("Replace it?", mfWarning | mfYesNoCancel); });
+    s.Run();
+    EXPECT_EQ(answer, cmCancel);
 }
