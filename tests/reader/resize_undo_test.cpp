@@ -32,14 +32,15 @@ std::string Differences(const THeadlessDriver& d, const std::vector<TScreenCell>
     return out;
 }
 
-// Takes the screen, goes through the sizes and back to 80 x 25, and
+// Takes the screen, goes through the sizes and back to the first one, and
 // compares cell for cell.
 void ResizeAndCompare(AppSession& s, std::vector<TScreenCell>& before) {
+    int columns = s.screen.Columns();
+    int rows = s.screen.Rows();
     s.screen.Then([&] { before = Snapshot(s.screen); });
     for (auto [w, h] : {std::pair{20, 5}, {1, 1}, {60, 20}}) s.screen.Resize(w, h);
-    s.screen.Resize(80, 25).Then([&] {
-        ASSERT_EQ(s.screen.Columns(), 80);
-        printf("DBG %s\n%s\n", s.screen.Row(1).c_str(), s.screen.Row(5).c_str());
+    s.screen.Resize(columns, rows).Then([&s, &before, columns] {
+        ASSERT_EQ(s.screen.Columns(), columns);
         EXPECT_TRUE(Snapshot(s.screen) == before) << Differences(s.screen, before);
     });
 }
@@ -110,5 +111,30 @@ TEST(ResizeUndo, AModerateShrinkLeavesNoWindowZoomed) {
             }
         EXPECT_EQ(now, given);
     });
+    s.Run();
+}
+
+TEST(ResizeUndo, AScreenOf1100ColumnsIsDrawnToTheLastOne) {
+    constexpr int width = 1100;
+    AppSession s(width, 50);
+    TipDirectory tips;
+    tips.Write("TSDOS000.TIP", "Title\r\n" + std::string(255, 'x') + "\r\n" + tipWithListing);
+    std::vector<TScreenCell> before;
+    s.screen.Then([&] { EXPECT_TRUE(s.screen.Contains("Welcome to Tipstream Volume 6!")); });
+    s.PastWelcome();
+    s.screen.Key(kbAltO).Key(kbHome).Key(kbEnter).Key(kbF5).Then([&] {
+        ASSERT_EQ(OpenWindows, 1);
+        EXPECT_EQ(TProgram::deskTop->current->GetBounds(), TRect(0, 0, width, 48));
+        // The viewer's rows (tip lines are short strings: blank past 255)
+        // up to the frame, the frame's last column, and the status line
+        // across the whole row.
+        EXPECT_EQ(s.screen.Text(1, 3, 256), std::string(255, 'x') + " ");
+        EXPECT_EQ(s.screen.Attr(width - 3, 3), s.screen.Attr(1, 3));
+        EXPECT_EQ(s.screen.Cell(width - 1, 1).ch, 0xBB);
+        EXPECT_EQ(s.screen.Attr(width - 1, 49), s.screen.Attr(width / 2, 49));
+    });
+    s.screen.Key(kbAltF).Then([&] { EXPECT_TRUE(s.screen.Contains("Write listing to a file")); });
+    ResizeAndCompare(s, before);
+    s.screen.Key(kbEsc);
     s.Run();
 }
