@@ -159,8 +159,7 @@ void TWindow::CalcBounds(TRect& bounds, TPoint) {
 }
 
 void TWindow::FitInOwner() {
-    if (!owner) return;
-    if (placement_.givenIn == TPoint{}) placement_.givenIn = owner->size;
+    if (owner && placement_.givenIn == TPoint{}) placement_.givenIn = owner->size;
     TRect r;
     CalcBounds(r, {});
     if (r != GetBounds()) ChangeBounds(r);

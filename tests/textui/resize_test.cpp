@@ -167,6 +167,10 @@ TEST(Resize, MovingAndResizingByTheUserGivesNewOwnBounds) {
         EXPECT_FALSE(w->IsZoomed());
         EXPECT_EQ(w->GetBounds(), TRect(0, 1, 60, 19));
     });
+    // And a resize by the bottom-right corner, on screen row 19.
+    s.screen.Drag(59, 19, 49, 15).Resize(40, 12).Resize(80, 25).Then([&] {
+        EXPECT_EQ(w->GetBounds(), TRect(0, 1, 50, 15));
+    });
     s.Run();
 }
 
