@@ -140,6 +140,8 @@ void ResizeSequenceRestoresTheScreen(TmuxSession& t) {
     ASSERT_FALSE(statusRow.empty());
     ResizeTo(t, 20, 5);
     EXPECT_TRUE(WaitUntil([&] { return ShowsStatusLine(t, 5, statusRow); })) << t.Screen();
+    // A single cell looks the same whatever is drawn: that the program went
+    // on from there shows at the next size.
     ResizeTo(t, 1, 1);
     ResizeTo(t, 60, 20);
     EXPECT_TRUE(WaitUntil([&] { return ShowsStatusLine(t, 20, statusRow); })) << t.Screen();
@@ -168,9 +170,9 @@ TEST(ResizeInTerminal, TipWindowsAndTheFileDialogComeBack) {
         for (int d = 0; d < i; ++d) t.Keys("Down");
         t.Keys("Enter");
         std::string number = std::to_string(i + 1);
+        // Its number on its top border, one row further down each.
         ASSERT_TRUE(WaitUntil([&] {
-            return t.Line(1).find(number + "═") != std::string::npos ||
-                   t.Line(i + 1).find(number + "═") != std::string::npos;
+            return t.Line(i + 1).find(number + "═") != std::string::npos;
         })) << t.Screen();
     }
     t.Keys("M-f");

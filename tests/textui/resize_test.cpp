@@ -102,7 +102,6 @@ TEST(Resize, WindowsAndDialogsKeepTheirOwnBoundsAndComeBack) {
     };
     TRect plainGiven(10, 2, 60, 20);
     TRect dialogGiven;
-    std::vector<TScreenCell> dialogText;
     s.screen.Then([&] {
         dialogGiven = dialog->GetBounds();
         EXPECT_EQ(dialogGiven, TRect(15, 1, 65, 22));
