@@ -94,27 +94,8 @@ void TDeskTop::Cascade(const TRect& r) {
 }
 
 void TDeskTop::ChangeBounds(const TRect& bounds) {
-    TPoint oldSize = size;
+    // Windows place themselves from their own bounds; the background
+    // covers exactly what there is.
     TGroup::ChangeBounds(bounds);
-    KeepWindowsInside(oldSize);
-}
-
-void TDeskTop::KeepWindowsInside(TPoint oldSize) {
-    for (TView* v : Subviews()) {
-        if (v == background) continue;
-        TRect r = v->GetBounds();
-        // A zoomed window stays zoomed.
-        if (r == TRect({0, 0}, oldSize)) {
-            v->Locate(GetExtent());
-            continue;
-        }
-        TPoint min, max;
-        v->SizeLimits(min, max);
-        int w = std::clamp(r.Width(), min.x, std::max(min.x, size.x));
-        int h = std::clamp(r.Height(), min.y, std::max(min.y, size.y));
-        int x = std::clamp(r.a.x, 0, std::max(0, size.x - w));
-        int y = std::clamp(r.a.y, 0, std::max(0, size.y - h));
-        TRect fitted(x, y, x + w, y + h);
-        if (fitted != r) v->Locate(fitted);
-    }
+    if (background) background->ChangeBounds(GetExtent());
 }

@@ -30,6 +30,4 @@ class TDeskTop : public TGroup {
 
   private:
     std::vector<TView*> TileableWindows() const;
-    // Keeps every window reachable after the desktop changed size.
-    void KeepWindowsInside(TPoint oldSize);
 };

@@ -12,4 +12,8 @@ class TDialog : public TWindow {
     TPalette* GetPalette() const override;
     void HandleEvent(TEvent& event) override;
     bool Valid(uint16_t command) override;
+
+  protected:
+    // A dialog keeps its size; a screen too small for it clips it.
+    bool ShrinksToFit() const override { return false; }
 };

@@ -1,18 +1,22 @@
 // A row of cells that a view fills before writing it to the screen.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "screen_cell.h"
 
 class TDrawBuffer {
   public:
-    static constexpr int capacity = 1024;
+    // As wide as the screen; writes past the end widen it, so that a row
+    // of any width fits.
+    TDrawBuffer();
 
-    TScreenCell& operator[](int i) { return cells_[Clamp(i)]; }
+    // A cell of the row, widening it; an index out of range is clamped.
+    TScreenCell& operator[](int i);
     const TScreenCell* Data() const { return cells_.data(); }
+    int Length() const { return static_cast<int>(cells_.size()); }
 
     // Count copies of c in attr from indent on; a zero attr keeps the
     // attribute that is there, a zero c keeps the character.
@@ -27,9 +31,14 @@ class TDrawBuffer {
     // Only the attribute of count cells.
     void PutAttribute(int indent, uint8_t attr, int count);
 
+    // No row is wider than this; it bounds what a wrong count can cost.
+    static constexpr int maxLength = 1 << 16;
+
   private:
-    static int Clamp(int i) { return i < 0 ? 0 : (i >= capacity ? capacity - 1 : i); }
-    std::array<TScreenCell, capacity> cells_{};
+    // Makes room for cells up to end (exclusive), within maxLength; the
+    // end that is usable.
+    int Reserve(int end);
+    std::vector<TScreenCell> cells_;
 };
 
 // The length of a text without its tildes.

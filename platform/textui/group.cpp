@@ -32,6 +32,7 @@ void TGroup::InsertBefore(TView* view, TView* target) {
     auto it = std::find(views_.begin(), views_.end(), target);
     views_.insert(it, view);
     view->owner = this;
+    view->FitInOwner();
     if (view->options & ofSelectable && view->GetState(sfVisible)) SetCurrent(view, normalSelect);
     DrawView();
 }

@@ -115,6 +115,10 @@ TRect TMenuBox::BoundsFor(const TMenu* menu, int x, int y, const TRect& limits) 
         w = std::max(w, l);
         ++h;
     }
+    // Too tall: the room below the item when that holds a frame and an
+    // item, else the whole height of the limits.
+    int below = limits.b.y - y;
+    if (h > below) h = below >= 3 ? below : std::min(h, std::max(0, limits.Height()));
     TRect r(x, y, x + w, y + h);
     if (r.b.x > limits.b.x) r.Move(limits.b.x - r.b.x, 0);
     if (r.a.x < limits.a.x) r.Move(limits.a.x - r.a.x, 0);
@@ -123,29 +127,53 @@ TRect TMenuBox::BoundsFor(const TMenu* menu, int x, int y, const TRect& limits) 
     return r;
 }
 
+void TMenuBox::ScrollToCurrent() {
+    std::vector<TMenuItem*> items = ItemsOf(menu);
+    int rows = ItemRows();
+    int count = static_cast<int>(items.size());
+    top_ = std::clamp(top_, 0, std::max(0, count - rows));
+    auto it = std::find(items.begin(), items.end(), current);
+    if (it == items.end() || rows == 0) return;
+    int index = static_cast<int>(it - items.begin());
+    if (index < top_) top_ = index;
+    if (index >= top_ + rows) top_ = index - rows + 1;
+}
+
 TRect TMenuBox::GetItemRect(const TMenuItem* item) const {
-    int y = 1;
+    int index = 0;
     for (TMenuItem* i : ItemsOf(menu)) {
-        if (i == item) return TRect(1, y, size.x - 1, y + 1);
-        ++y;
+        if (i == item) {
+            if (index < top_ || index >= top_ + ItemRows()) return TRect();
+            int y = 1 + index - top_;
+            return TRect(1, y, size.x - 1, y + 1);
+        }
+        ++index;
     }
     return TRect();
 }
 
 void TMenuBox::Draw() {
+    ScrollToCurrent();
+    std::vector<TMenuItem*> items = ItemsOf(menu);
+    int rows = ItemRows();
+    bool above = top_ > 0;
+    bool below = top_ + rows < static_cast<int>(items.size());
     uint8_t normal = static_cast<uint8_t>(GetColor(1));
     TDrawBuffer b;
-    auto frameRow = [&](uint8_t left, uint8_t fill, uint8_t right, int y) {
+    auto frameRow = [&](uint8_t left, uint8_t fill, uint8_t right, int y, uint8_t marker) {
         b.MoveChar(0, fill, normal, size.x);
         b.MoveChar(0, left, normal, 1);
         b.MoveChar(size.x - 1, right, normal, 1);
+        // Arrows on the frame tell that items are scrolled out of the box.
+        if (marker && size.x > 4) b.MoveChar(size.x - 3, marker, normal, 1);
         WriteLine(0, y, size.x, 1, b);
     };
-    frameRow(0xDA, 0xC4, 0xBF, 0);
-    int y = 1;
-    for (TMenuItem* i : ItemsOf(menu)) {
+    frameRow(0xDA, 0xC4, 0xBF, 0, above ? 0x1E : 0);
+    for (int row = 0; row < rows && top_ + row < static_cast<int>(items.size()); ++row) {
+        TMenuItem* i = items[static_cast<size_t>(top_ + row)];
+        int y = 1 + row;
         if (i->name.empty()) {
-            frameRow(0xC3, 0xC4, 0xB4, y++);
+            frameRow(0xC3, 0xC4, 0xB4, y, 0);
             continue;
         }
         uint16_t colors = ItemColors(i, i == current);
@@ -159,9 +187,9 @@ void TMenuBox::Draw() {
         else if (!i->param.empty())
             b.MoveStr(size.x - 3 - static_cast<int>(i->param.size()), i->param,
                       static_cast<uint8_t>(colors & 0xFF));
-        WriteLine(0, y++, size.x, 1, b);
+        WriteLine(0, y, size.x, 1, b);
     }
-    frameRow(0xC0, 0xC4, 0xD9, y);
+    if (size.y >= 2) frameRow(0xC0, 0xC4, 0xD9, size.y - 1, below ? 0x1F : 0);
 }
 
 // ---- the bar ----
@@ -265,22 +293,36 @@ TMenuView* TMenuBar::Top() const {
     return boxes_.empty() ? static_cast<TMenuView*>(const_cast<TMenuBar*>(this)) : boxes_.back();
 }
 
-void TMenuBar::OpenBox(TMenuItem* item) {
-    if (!item || !item->subMenu || !owner) return;
-    TMenuView* parent = Top();
+TRect TMenuBar::BoxBounds(const TMenuView* parent, const TMenuItem* item) const {
     TRect r = parent->GetItemRect(item);
-    TPoint g = parent->MakeGlobal(r.a);
-    TPoint local = owner->MakeLocal(g);
+    TPoint local = owner->MakeLocal(parent->MakeGlobal(r.a));
     int x = local.x;
     int y = local.y + 1;
     if (parent != this) {
         x = local.x + r.Width();
         y = local.y - 1;
     }
-    TRect limits = owner->GetExtent();
-    auto* box = new TMenuBox(TMenuBox::BoundsFor(item->subMenu, x, y, limits), item->subMenu);
+    return TMenuBox::BoundsFor(item->subMenu, x, y, owner->GetExtent());
+}
+
+void TMenuBar::OpenBox(TMenuItem* item) {
+    if (!item || !item->subMenu || !owner) return;
+    auto* box = new TMenuBox(BoxBounds(Top(), item), item->subMenu);
     owner->Insert(box);
     boxes_.push_back(box);
+}
+
+void TMenuBar::ChangeBounds(const TRect& bounds) {
+    TMenuView::ChangeBounds(bounds);
+    if (!owner) return;
+    const TMenuView* parent = this;
+    for (TMenuBox* box : boxes_) {
+        const TMenuItem* item = nullptr;
+        for (TMenuItem* i : ItemsOf(parent->menu))
+            if (i->subMenu == box->menu) item = i;
+        if (item) box->ChangeBounds(BoxBounds(parent, item));
+        parent = box;
+    }
 }
 
 void TMenuBar::CloseBoxes(size_t keep) {

@@ -1,6 +1,7 @@
 // The menu bar and its drop-down boxes.
 #pragma once
 
+#include <algorithm>
 #include <vector>
 
 #include "menu.h"
@@ -33,13 +34,22 @@ class TMenuView : public TView {
     uint16_t ItemColors(const TMenuItem* item, bool selected) const;
 };
 
+// A box shows as many rows as it has room for; when that is fewer than its
+// items, it scrolls to keep the highlighted one shown.
 class TMenuBox : public TMenuView {
   public:
     TMenuBox(const TRect& bounds, TMenu* menu);
-    // The box that fits a menu, below an item at (x, y) within limits.
+    // The box that fits a menu, below an item at (x, y) within limits, no
+    // taller than they are.
     static TRect BoundsFor(const TMenu* menu, int x, int y, const TRect& limits);
     void Draw() override;
     TRect GetItemRect(const TMenuItem* item) const override;
+
+  private:
+    int ItemRows() const { return std::max(0, size.y - 2); }
+    void ScrollToCurrent();
+    // The position of the first item shown.
+    int top_ = 0;
 };
 
 class TMenuBar : public TMenuView {
@@ -50,6 +60,8 @@ class TMenuBar : public TMenuView {
     void Draw() override;
     TRect GetItemRect(const TMenuItem* item) const override;
     void HandleEvent(TEvent& event) override;
+    // Places the open boxes again, for the owner's new size.
+    void ChangeBounds(const TRect& bounds) override;
     // Runs the menu modally; the result is the chosen command or 0.
     uint16_t Execute() override;
 
@@ -58,6 +70,8 @@ class TMenuBar : public TMenuView {
     // leaves the chosen command behind as an event.
     void Run(TMenuItem* item, bool drop, const TEvent* firstEvent);
     void OpenBox(TMenuItem* item);
+    // Where the box of item's submenu goes, next to its place in parent.
+    TRect BoxBounds(const TMenuView* parent, const TMenuItem* item) const;
     void CloseBoxes(size_t keep);
     TMenuView* Top() const;
     // Handles one event inside the running menu; false when it ends.

@@ -36,6 +36,8 @@ void TView::DrawView() {
 }
 
 void TView::WriteLine(int x, int y, int w, int h, const TDrawBuffer& buffer) {
+    // Only what the buffer holds and the view can show.
+    w = std::min({w, buffer.Length(), size.x - x});
     for (int row = 0; row < h; ++row) WriteBuf(x, y + row, w, 1, buffer.Data());
 }
 
@@ -44,21 +46,29 @@ void TView::WriteBuf(int x, int y, int w, int h, const TScreenCell* cells) {
     if (!d || w <= 0 || h <= 0) return;
     TRect clip = GetClipRect();
     TPoint g = MakeGlobal({x, y});
-    for (int row = 0; row < h; ++row)
-        for (int col = 0; col < w; ++col) d->Put(g.x + col, g.y + row, cells[row * w + col], clip);
+    // Rows keep their stride; only the cells inside the view are read.
+    int shown = std::min(w, size.x - x);
+    int rows = std::min(h, size.y - y);
+    for (int row = 0; row < rows; ++row)
+        for (int col = 0; col < shown; ++col)
+            d->Put(g.x + col, g.y + row, cells[row * w + col], clip);
 }
 
 void TView::WriteChar(int x, int y, uint8_t c, uint8_t attr, int count) {
+    count = std::min(count, size.x - x);
     if (count <= 0) return;
     TDrawBuffer b;
     b.MoveChar(0, c, attr, count);
-    WriteBuf(x, y, std::min(count, TDrawBuffer::capacity), 1, b.Data());
+    WriteBuf(x, y, std::min(count, b.Length()), 1, b.Data());
 }
 
 void TView::WriteStr(int x, int y, std::string_view text, uint8_t attr) {
+    int count = std::min(static_cast<int>(std::min<size_t>(text.size(), TDrawBuffer::maxLength)),
+                         size.x - x);
+    if (count <= 0) return;
     TDrawBuffer b;
-    b.MoveStr(0, text, attr);
-    WriteBuf(x, y, std::min(static_cast<int>(text.size()), TDrawBuffer::capacity), 1, b.Data());
+    b.MoveStr(0, text.substr(0, static_cast<size_t>(count)), attr);
+    WriteBuf(x, y, std::min(count, b.Length()), 1, b.Data());
 }
 
 uint8_t TView::MapColor(uint8_t index) const {
@@ -279,13 +289,15 @@ void TView::MoveGrow(TPoint p, TPoint s, const TRect& limits, TPoint minSize, TP
     if (r != GetBounds()) Locate(r);
 }
 
-void TView::DragView(TEvent& event, uint8_t mode, TRect limits, TPoint minSize, TPoint maxSize) {
+bool TView::DragView(TEvent& event, uint8_t mode, TRect limits, TPoint minSize, TPoint maxSize) {
     SetState(sfDragging, true);
+    bool kept = true;
     if (event.what == evMouseDown)
         DragWithMouse(event, mode, limits, minSize, maxSize);
     else
-        DragWithKeyboard(mode, limits, minSize, maxSize);
+        kept = DragWithKeyboard(mode, limits, minSize, maxSize);
     SetState(sfDragging, false);
+    return kept;
 }
 
 void TView::DragWithMouse(TEvent& event, uint8_t mode, const TRect& limits, TPoint minSize,
@@ -305,7 +317,7 @@ void TView::DragWithMouse(TEvent& event, uint8_t mode, const TRect& limits, TPoi
     }
 }
 
-void TView::DragWithKeyboard(uint8_t mode, const TRect& limits, TPoint minSize, TPoint maxSize) {
+bool TView::DragWithKeyboard(uint8_t mode, const TRect& limits, TPoint minSize, TPoint maxSize) {
     TRect saved = GetBounds();
     TEvent event;
     for (;;) {
@@ -356,10 +368,10 @@ void TView::DragWithKeyboard(uint8_t mode, const TRect& limits, TPoint minSize, 
                 if (mode & dmDragMove) p.y = limits.b.y - s.y;
                 break;
             case kbEnter:
-                return;
+                return true;
             case kbEsc:
                 Locate(saved);
-                return;
+                return false;
             default:
                 continue;
         }

@@ -121,14 +121,19 @@ class TView {
     virtual void ChangeBounds(const TRect& bounds);
     virtual void CalcBounds(TRect& bounds, TPoint delta);
     virtual void SizeLimits(TPoint& min, TPoint& max);
-    void Locate(TRect bounds);
+    // Moves and sizes the view, within its size limits.
+    virtual void Locate(TRect bounds);
+    // Shows the view within its owner again, after it was inserted or the
+    // owner changed size: for views with bounds of their own.
+    virtual void FitInOwner() {}
     void MoveTo(int x, int y);
     void GrowTo(int x, int y);
     TPoint MakeGlobal(TPoint p) const;
     TPoint MakeLocal(TPoint p) const;
     // Moves or resizes the view with the mouse (a mouse-down event) or the
-    // keyboard (any other event) within limits.
-    void DragView(TEvent& event, uint8_t mode, TRect limits, TPoint minSize, TPoint maxSize);
+    // keyboard (any other event) within limits; false when the keyboard
+    // drag was given up with Esc.
+    bool DragView(TEvent& event, uint8_t mode, TRect limits, TPoint minSize, TPoint maxSize);
 
     // Cursor.
     void SetCursor(int x, int y);
@@ -162,7 +167,7 @@ class TView {
     static TCommandSet curCommandSet;
     void DragWithMouse(TEvent& event, uint8_t mode, const TRect& limits, TPoint minSize,
                        TPoint maxSize);
-    void DragWithKeyboard(uint8_t mode, const TRect& limits, TPoint minSize, TPoint maxSize);
+    bool DragWithKeyboard(uint8_t mode, const TRect& limits, TPoint minSize, TPoint maxSize);
     void MoveGrow(TPoint p, TPoint s, const TRect& limits, TPoint minSize, TPoint maxSize,
                   uint8_t mode);
 };

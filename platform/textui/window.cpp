@@ -1,5 +1,7 @@
 #include "window.h"
 
+#include <algorithm>
+
 #include "commands.h"
 #include "frame.h"
 #include "keys.h"
@@ -15,6 +17,7 @@ TPalette grayWindow("\x18\x19\x1A\x1B\x1C\x1D\x1E\x1F", 8);
 
 TWindow::TWindow(const TRect& bounds, std::string_view aTitle, int aNumber)
     : TGroup(bounds), zoomRect(GetBounds()), number(aNumber), title(NewStr(aTitle)) {
+    placement_.bounds = GetBounds();
     state |= sfShadow;
     options |= ofSelectable | ofTopSelect;
     growMode = 0;
@@ -56,8 +59,16 @@ void TWindow::HandleEvent(TEvent& event) {
                     TPoint min, max;
                     SizeLimits(min, max);
                     TRect limits = owner ? owner->GetExtent() : GetBounds();
-                    DragView(event, static_cast<uint8_t>(dragMode | (flags & (wfMove | wfGrow))),
-                             limits, min, max);
+                    Placement saved = placement_;
+                    uint16_t savedOptions = options;
+                    if (!DragView(event,
+                                  static_cast<uint8_t>(dragMode | (flags & (wfMove | wfGrow))),
+                                  limits, min, max)) {
+                        // Given up: the window is as it was, own bounds too.
+                        placement_ = saved;
+                        options = savedOptions;
+                        FitInOwner();
+                    }
                     ClearEvent(event);
                 }
                 break;
@@ -123,14 +134,70 @@ void TWindow::Close() {
 }
 
 void TWindow::Zoom() {
+    placement_.zoomed = !placement_.zoomed;
+    zoomRect = placement_.bounds;
+    FitInOwner();
+}
+
+void TWindow::Locate(TRect bounds) {
     TPoint min, max;
     SizeLimits(min, max);
-    if (size != max) {
-        zoomRect = GetBounds();
-        Locate(TRect({0, 0}, max));
-    } else {
-        Locate(zoomRect);
-    }
+    bounds.b.x = bounds.a.x + std::max(bounds.b.x - bounds.a.x, min.x);
+    bounds.b.y = bounds.a.y + std::max(bounds.b.y - bounds.a.y, min.y);
+    placement_.bounds = bounds;
+    placement_.givenIn = owner ? owner->size : TPoint{};
+    placement_.zoomed = false;
+    // Placed where it was given, no longer centred.
+    options &= static_cast<uint16_t>(~ofCentered);
+    zoomRect = bounds;
+    FitInOwner();
+    DrawView();
+}
+
+void TWindow::CalcBounds(TRect& bounds, TPoint) {
+    bounds = owner ? FitBounds(owner->size) : placement_.bounds;
+}
+
+void TWindow::FitInOwner() {
+    if (owner && placement_.givenIn == TPoint{}) placement_.givenIn = owner->size;
+    TRect r;
+    CalcBounds(r, {});
+    if (r != GetBounds()) ChangeBounds(r);
+}
+
+bool TWindow::ShowsAsGiven(int axis, TPoint ownerSize) const {
+    auto pick = [axis](TPoint p) { return axis == 0 ? p.x : p.y; };
+    int lo = pick(placement_.bounds.a);
+    int hi = pick(placement_.bounds.b);
+    int room = pick(ownerSize);
+    int given = pick(placement_.givenIn);
+    bool inside = lo >= 0 && hi <= room;
+    return inside || (room >= given && hi - lo <= given);
+}
+
+TRect TWindow::FitBounds(TPoint ownerSize) {
+    TPoint min, max;
+    SizeLimits(min, max);
+    if (placement_.zoomed)
+        return TRect(0, 0, std::max(ownerSize.x, min.x), std::max(ownerSize.y, min.y));
+    TRect r = placement_.bounds;
+    bool shrinks = ShrinksToFit();
+    auto fit = [&](int& lo, int& hi, int room, int given, int least, bool centred, bool asGiven) {
+        int extent = hi - lo;
+        if (shrinks && !asGiven) extent = std::clamp(extent, least, std::max(least, room));
+        // What is too big to fit is clipped: a dialog evenly on both
+        // sides (and centred from then on, if it was too big when it was
+        // given), a window on the far side, so that its title stays shown.
+        if (centred || (!shrinks && (extent > room || extent > given)))
+            lo = (room - extent) / 2;
+        else if (!asGiven)
+            lo = std::clamp(lo, 0, std::max(0, room - extent));
+        hi = lo + extent;
+    };
+    TPoint given = placement_.givenIn;
+    fit(r.a.x, r.b.x, ownerSize.x, given.x, min.x, options & ofCenterX, ShowsAsGiven(0, ownerSize));
+    fit(r.a.y, r.b.y, ownerSize.y, given.y, min.y, options & ofCenterY, ShowsAsGiven(1, ownerSize));
+    return r;
 }
 
 TScrollBar* TWindow::StandardScrollBar(uint16_t aOptions) {
