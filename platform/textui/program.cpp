@@ -228,13 +228,14 @@ void TProgram::Run() {
 void TProgram::OutOfMemory() {}
 
 TView* TProgram::ValidView(TView* view) {
-    if (!view) return nullptr;
+    // A view that could not be built for lack of memory is reported too.
     if (LowMemory()) {
         delete view;
         OutOfMemory();
         RestoreSafetyPool();
         return nullptr;
     }
+    if (!view) return nullptr;
     if (!view->Valid(cmValid)) {
         delete view;
         return nullptr;

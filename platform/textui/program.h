@@ -42,7 +42,8 @@ class TProgram : public TGroup {
     virtual void Run();
     virtual void OutOfMemory();
     // Gives back view when it can be used; otherwise destroys it (reporting
-    // low memory through OutOfMemory) and gives back nullptr.
+    // low memory through OutOfMemory, also for a view that could not be
+    // built, nullptr) and gives back nullptr.
     TView* ValidView(TView* view);
 
     TDisplay& Display() { return display_; }

@@ -1,9 +1,11 @@
 #include "tip_window.h"
 
+#include <memory>
 #include <string>
 #include <typeinfo>
 
 #include "textui/desktop.h"
+#include "textui/dialog.h"
 #include "textui/message_box.h"
 #include "textui/program.h"
 #include "tip_file_path.h"
@@ -96,8 +98,9 @@ void OpenTip(std::string_view code, uint16_t index, TTitleTable titles) {
     const char* title = TitleAt(titles, index);
     if (!title || !TProgram::application || !TProgram::deskTop) return;
     std::string base = TipBaseName(std::string(code), index);
-    TView* w = TProgram::application->ValidView(TTipWindow::New(title, base));
-    if (w) TProgram::deskTop->Insert(w);
+    auto window = BuildValidView<TTipWindow>(
+        [&] { return std::unique_ptr<TTipWindow>(TTipWindow::New(title, base)); });
+    if (window) InsertOwned(*TProgram::deskTop, std::move(window));
 }
 
 TTipViewer* CurrentTipViewer() {
