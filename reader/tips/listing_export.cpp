@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "dos/text_file.h"
+#include "dos/write_signal_guard.h"
 #include "listing_markers.h"
 #include "textui/commands.h"
 #include "textui/desktop.h"
@@ -23,6 +24,8 @@ constexpr uint8_t listingHistory = 100;
 
 bool WriteListing(const std::string& fileName, const TTipViewer& viewer) {
     InListing = false;
+    // A FIFO whose reader goes, or the file size limit, fails the write.
+    TWriteSignalGuard writesFailQuietly;
     TTextFileReader existing;
     if (existing.Open(fileName) == 0) {
         uint16_t answer = MessageBox(NameForScreen(fileName) + " exists. Overwrite?",
