@@ -13,12 +13,8 @@ TTipViewer::TTipViewer(const TRect& bounds, TScrollBar* h, TScrollBar* v,
     : TScroller(bounds, h, v) {
     growMode = gfGrowHiX | gfGrowHiY;
     Loaded = true;
-    Lines = new TLineCollection(5, 5);
+    Lines = std::make_unique<TLineCollection>(5, 5);
     Load(baseName);
-}
-
-TTipViewer::~TTipViewer() {
-    delete Lines;
 }
 
 void TTipViewer::Load(const std::string& baseName) {
@@ -48,7 +44,11 @@ void TTipViewer::Load(const std::string& baseName) {
             if (Lines->Count() >= MaxCollectionSize) break;
             file.ReadLine(line);
             if (line.size() > longest) longest = line.size();
-            Lines->Insert(NewStr(line));
+            // Held until the collection has it, so that a failed insert
+            // frees it.
+            std::unique_ptr<std::string> text(NewStr(line));
+            Lines->Insert(text.get());
+            text.release();
             if (ContainsMarker(line, beginListingMarker)) HasListing = true;
         }
     } catch (const std::bad_alloc&) {

@@ -1,5 +1,5 @@
-// Memory that runs out while the reader starts. Every allocation of this
-// test program goes through the operator new below, which can make one
+// Memory that runs out. Every allocation of this test program goes through
+// the operator new below, which counts the blocks alive and can make one
 // chosen allocation find memory exhausted: the new handler is asked (it
 // gives back the safety pool) until it gives up with std::bad_alloc.
 #include <gtest/gtest.h>
@@ -14,6 +14,7 @@ namespace {
 long allocations = 0;
 long failAt = 0;  // 0: no allocation fails
 bool failed = false;
+long alive = 0;
 
 void* Allocate(std::size_t size) {
     if (failAt != 0 && ++allocations == failAt) {
@@ -25,7 +26,10 @@ void* Allocate(std::size_t size) {
         }
     }
     for (;;) {
-        if (void* p = std::malloc(size ? size : 1)) return p;
+        if (void* p = std::malloc(size ? size : 1)) {
+            ++alive;
+            return p;
+        }
         std::new_handler handler = std::get_new_handler();
         if (!handler) throw std::bad_alloc();
         handler();
@@ -37,9 +41,11 @@ void* operator new(std::size_t size) {
     return Allocate(size);
 }
 void operator delete(void* p) noexcept {
+    if (p) --alive;
     std::free(p);
 }
 void operator delete(void* p, std::size_t) noexcept {
+    if (p) --alive;
     std::free(p);
 }
 
@@ -69,7 +75,7 @@ struct Driver {
 
 }  // namespace
 
-TEST(StartupMemory, RunningOutWhileTheWelcomeIsBuiltIsReportedAndTheReaderGoesOn) {
+TEST(OutOfMemory, RunningOutWhileTheWelcomeIsBuiltIsReportedAndTheReaderGoesOn) {
     TipDirectory tips;
     // Each allocation from the start of the application object on fails in
     // turn. The first ones build the framework (desktop, status line, menu
@@ -106,4 +112,33 @@ TEST(StartupMemory, RunningOutWhileTheWelcomeIsBuiltIsReportedAndTheReaderGoesOn
     }
     // The dialog, its three texts and its button, each with its insertion.
     EXPECT_GE(reported, 9);
+}
+
+TEST(OutOfMemory, ATipThatRunsOutWhileLoadingKeepsWhatItReadAndLeaksNothing) {
+    TipDirectory dir;
+    std::string tip;
+    for (int i = 0; i < 40; ++i)
+        tip += "a line long enough to need its own block " + std::to_string(i) + "\r\n";
+    LoadViewer(dir, tip);  // whatever is made once, for the whole run
+    // Each allocation of the load fails in turn, the line inserts among
+    // them; what was made is given back in every case.
+    for (long k = 1;; ++k) {
+        SCOPED_TRACE(k);
+        long before = alive;
+        allocations = 0;
+        failAt = k;
+        failed = false;
+        try {
+            auto viewer = LoadViewer(dir, tip);
+            failAt = 0;
+            if (failed) {
+                EXPECT_LT(viewer->Lines->Count(), 40);
+            }
+        } catch (const std::bad_alloc&) {
+            // The viewer itself could not be made.
+        }
+        failAt = 0;
+        EXPECT_EQ(alive, before);
+        if (!failed) break;
+    }
 }
