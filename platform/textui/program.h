@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <deque>
+#include <optional>
 
 #include "display.h"
 #include "group.h"
@@ -60,7 +61,7 @@ class TProgram : public TGroup {
     std::deque<TEvent> pending_;
     uint8_t buttons_ = 0;
     TPoint lastMouse_;
-    std::chrono::steady_clock::time_point lastClick_{};
+    std::optional<int64_t> lastClickMs_;  // on the driver's clock
     std::chrono::steady_clock::time_point lastMouseEvent_{};
     TPoint lastClickWhere_{-1, -1};
     bool autoStarted_ = false;

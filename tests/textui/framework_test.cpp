@@ -159,7 +159,10 @@ TEST(Windows, DragResizeZoomAndCloseByMouse) {
     s.screen.Drag(44, 19, 49, 21).Then([w] { EXPECT_EQ(w->GetBounds(), TRect(15, 9, 50, 21)); });
     // The zoom icon fills the desktop; a double click on the title restores.
     s.screen.Click(50 - 4, 10).Then([w] { EXPECT_EQ(w->GetBounds(), TRect(0, 0, 80, 23)); });
-    s.screen.Click(30, 1).Click(30, 1).Then(
+    // Two clicks further apart than a double click leave it.
+    s.screen.Click(30, 1).Wait(400).Click(30, 1).Wait(400).Then(
+        [w] { EXPECT_EQ(w->GetBounds(), TRect(0, 0, 80, 23)); });
+    s.screen.Click(30, 1).Wait(399).Click(30, 1).Then(
         [w] { EXPECT_EQ(w->GetBounds(), TRect(15, 9, 50, 21)); });
     // Windows cannot be dragged above the desktop.
     s.screen.Drag(30, 10, 30, 0).Then([w] { EXPECT_EQ(w->GetBounds().a.y, 0); });
