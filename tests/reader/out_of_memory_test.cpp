@@ -9,15 +9,24 @@
 
 #include "app_session.h"
 #include "textui/memory.h"
+#include "textui/menu_view.h"
+#include "textui/program.h"
 
 namespace {
 long allocations = 0;
 long failAt = 0;  // 0: no allocation fails
 bool failed = false;
 long alive = 0;
+bool onlyAfterFramework = false;
+
+// Counting for a start-up begins once the framework is built, that is once
+// the menu bar is in the application: what comes next is the greeting.
+bool counting() {
+    return onlyAfterFramework ? TProgram::menuBar && TProgram::menuBar->owner : true;
+}
 
 void* Allocate(std::size_t size) {
-    if (failAt != 0 && ++allocations == failAt) {
+    if (failAt != 0 && counting() && ++allocations == failAt) {
         failed = true;
         for (;;) {
             std::new_handler handler = std::get_new_handler();
@@ -77,12 +86,12 @@ struct Driver {
 
 TEST(OutOfMemory, RunningOutWhileTheWelcomeIsBuiltIsReportedAndTheReaderGoesOn) {
     TipDirectory tips;
-    // Each allocation from the start of the application object on fails in
-    // turn. The first ones build the framework (desktop, status line, menu
-    // bar): a failure there ends the construction, for main to report. The
-    // next ones build the welcome dialog: each must be reported, and the
-    // reader goes on to its first menu. The sweep ends with the first
-    // failure after those, which is no longer in the greeting's building.
+    // Each allocation after the framework is built fails in turn. The first
+    // ones build the welcome dialog: each must be reported, and the reader
+    // goes on to its first menu. The sweep ends with the first failure that
+    // is no longer in the building (running the dialog, which is not under
+    // test here), or when none is left.
+    onlyAfterFramework = true;
     int reported = 0;
     for (long k = 1;; ++k) {
         SCOPED_TRACE(k);
@@ -100,16 +109,13 @@ TEST(OutOfMemory, RunningOutWhileTheWelcomeIsBuiltIsReportedAndTheReaderGoesOn) 
         }
         failAt = 0;
         RestoreSafetyPool();
-        if (!failed) break;
-        if (!built) {
-            if (reported > 0) break;
-            continue;
-        }
+        if (!failed || !built) break;
         ASSERT_NO_THROW(s.app->Run());
         EXPECT_TRUE(driver.toldLowMemory);
         EXPECT_TRUE(driver.reachedMenu) << "the DOS menu still drops down";
         ++reported;
     }
+    onlyAfterFramework = false;
     // The dialog, its three texts and its button, each with its insertion.
     EXPECT_GE(reported, 9);
 }
