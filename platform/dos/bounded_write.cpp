@@ -1,45 +1,16 @@
 #include "bounded_write.h"
 
 #include <poll.h>
-#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <thread>
 
+#include "write_signal_guard.h"
+
 namespace {
 using Clock = std::chrono::steady_clock;
-
-// Keeps SIGPIPE from ending the program while it writes: the write then fails
-// with EPIPE, and the signal it raised is taken back before the old mask
-// returns.
-class ScopedSigpipeBlock {
-  public:
-    ScopedSigpipeBlock() {
-        sigemptyset(&pipeSignal_);
-        sigaddset(&pipeSignal_, SIGPIPE);
-        pthread_sigmask(SIG_BLOCK, &pipeSignal_, &previousMask_);
-        sigset_t pending;
-        sigpending(&pending);
-        wasPending_ = sigismember(&pending, SIGPIPE) == 1;
-    }
-    ~ScopedSigpipeBlock() {
-        if (!wasPending_) {
-            const timespec noWait{};
-            while (sigtimedwait(&pipeSignal_, nullptr, &noWait) < 0 && errno == EINTR) {
-            }
-        }
-        pthread_sigmask(SIG_SETMASK, &previousMask_, nullptr);
-    }
-    ScopedSigpipeBlock(const ScopedSigpipeBlock&) = delete;
-    ScopedSigpipeBlock& operator=(const ScopedSigpipeBlock&) = delete;
-
-  private:
-    sigset_t pipeSignal_{};
-    sigset_t previousMask_{};
-    bool wasPending_ = false;
-};
 
 int MillisecondsUntil(Clock::time_point deadline, std::chrono::milliseconds cap) {
     const auto left =
@@ -49,7 +20,7 @@ int MillisecondsUntil(Clock::time_point deadline, std::chrono::milliseconds cap)
 }  // namespace
 
 bool WriteAllWithin(int fd, std::string_view bytes, std::chrono::milliseconds stallLimit) {
-    ScopedSigpipeBlock noSigpipe;
+    TWriteSignalGuard noWriteSignals;
     const char* data = bytes.data();
     size_t left = bytes.size();
     auto deadline = Clock::now() + stallLimit;

@@ -1,5 +1,7 @@
 #include "button.h"
 
+#include <memory>
+
 #include "commands.h"
 #include "group.h"
 #include "keys.h"
@@ -155,4 +157,31 @@ void TButton::SetState(uint16_t aState, bool enable) {
         amDefault = enable;
     }
     if (aState & (sfSelected | sfActive)) DrawView();
+}
+
+std::vector<TButtonChoice> ShownButtons(std::span<const TButtonChoice> choices, uint16_t options) {
+    std::vector<TButtonChoice> shown;
+    for (const TButtonChoice& c : choices)
+        if (c.flag == 0 || (options & c.flag)) shown.push_back(c);
+    return shown;
+}
+
+std::vector<TButton*> InsertButtonRow(TGroup& group, const std::vector<TButtonChoice>& shown,
+                                      TPoint origin, TPoint step, TPoint size) {
+    std::vector<TButton*> buttons;
+    buttons.reserve(shown.size());
+    bool defaultGiven = false;
+    TPoint at = origin;
+    for (const TButtonChoice& c : shown) {
+        uint8_t buttonFlags = bfNormal;
+        if (!defaultGiven && c.mayBeDefault) {
+            buttonFlags = bfDefault;
+            defaultGiven = true;
+        }
+        TRect bounds(at.x, at.y, at.x + size.x, at.y + size.y);
+        buttons.push_back(
+            InsertOwned(group, std::make_unique<TButton>(bounds, c.title, c.command, buttonFlags)));
+        at = at + step;
+    }
+    return buttons;
 }

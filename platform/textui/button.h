@@ -2,9 +2,13 @@
 // the focus, or Enter when it is the default button press it.
 #pragma once
 
+#include <span>
 #include <string>
+#include <vector>
 
 #include "view.h"
+
+class TGroup;
 
 constexpr uint8_t bfNormal = 0x00;
 constexpr uint8_t bfDefault = 0x01;
@@ -34,3 +38,22 @@ class TButton : public TView {
     void DrawState(bool down);
     bool down_ = false;
 };
+
+// One button of a row that options choose from: shown when its flag is in
+// the options (always when the flag is 0). The first shown button that may
+// be the default is the default.
+struct TButtonChoice {
+    uint16_t flag;
+    const char* title;
+    uint16_t command;
+    bool mayBeDefault = true;
+};
+
+// The choices that options ask for, in order.
+std::vector<TButtonChoice> ShownButtons(std::span<const TButtonChoice> choices, uint16_t options);
+
+// Inserts one button for each choice into group, the first with its
+// top-left corner at origin, each next one step further on, all of size.
+// Insertion order is the Tab order. Gives the buttons.
+std::vector<TButton*> InsertButtonRow(TGroup& group, const std::vector<TButtonChoice>& shown,
+                                      TPoint origin, TPoint step, TPoint size);

@@ -1,7 +1,9 @@
 #include "dialog.h"
 
 #include "commands.h"
+#include "desktop.h"
 #include "keys.h"
+#include "program.h"
 
 namespace {
 TPalette MakeDialogPalette() {
@@ -62,4 +64,14 @@ void TDialog::HandleEvent(TEvent& event) {
 
 bool TDialog::Valid(uint16_t command) {
     return command == cmCancel || TWindow::Valid(command);
+}
+
+uint16_t ExecModal(TView& view, TGroup* owner) {
+    if (!owner) owner = TProgram::deskTop;
+    return owner ? owner->ExecView(&view) : cmCancel;
+}
+
+TView* ValidateView(TView* view) {
+    if (TProgram::application) return TProgram::application->ValidView(view);
+    return view;
 }

@@ -38,7 +38,8 @@ bool ListedBefore(const TDirEntry& a, const TDirEntry& b) {
 bool ReadDirectoryListing(const std::string& directory, std::string_view wildCard,
                           std::vector<TDirEntry>& entries) {
     entries.clear();
-    if (directory.empty()) return false;
+    // Only a whole path says which directory is meant.
+    if (directory.empty() || directory.front() != '/') return false;
     std::unique_ptr<DIR, DirCloser> dir(opendir(directory.c_str()));
     if (!dir) return false;
     std::string prefix = directory.back() == '/' ? directory : directory + "/";

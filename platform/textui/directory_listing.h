@@ -19,7 +19,7 @@ struct TDirEntry {
 
 // Reads directory into entries: ".." first (not for the root), then the
 // directories, then the matching files, each group ordered by name without
-// regard to case. False when the directory cannot be read; entries is then
-// left empty.
+// regard to case. False when the directory cannot be read or is not an
+// absolute path; entries is then left empty.
 bool ReadDirectoryListing(const std::string& directory, std::string_view wildCard,
                           std::vector<TDirEntry>& entries);

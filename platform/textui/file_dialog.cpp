@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <climits>
+#include <memory>
 
 #include "button.h"
 #include "commands.h"
@@ -10,6 +11,7 @@
 #include "draw_buffer.h"
 #include "file_info_pane.h"
 #include "file_list.h"
+#include "file_name_text.h"
 #include "file_paths.h"
 #include "history.h"
 #include "input_line.h"
@@ -42,27 +44,25 @@ TFileDialog::TFileDialog(std::string_view wildCard, std::string_view title,
     options |= ofCentered;
     TPathParts parts = SplitPath(wildCard);
     directory_ = CurrentDirectory();
-    if (!parts.directory.empty()) directory_ = ResolvePath(directory_, parts.directory);
+    if (!parts.directory.empty()) directory_ = ResolveTypedPath(directory_, parts.directory);
     wildCard_ = parts.name.empty() ? "*.*" : parts.name;
 
     // Insertion order is the Tab order; a view that refers to another is
     // inserted after it, so that it goes first when the dialog is destroyed.
-    fileName = new TInputLine(TRect(3, 3, 40, 4), maxNameLength);
+    fileName = InsertOwned(*this, std::make_unique<TInputLine>(TRect(3, 3, 40, 4), maxNameLength));
     fileName->SetData(wildCard_);
-    Insert(fileName);
-    Insert(new TLabel(TRect(2, 2, 4 + CStrLen(inputName), 3), inputName, fileName));
-    Insert(new THistory(TRect(40, 3, 43, 4), fileName, histId));
+    InsertOwned(*this, std::make_unique<TLabel>(TRect(2, 2, 4 + CStrLen(inputName), 3), inputName,
+                                                fileName));
+    InsertOwned(*this, std::make_unique<THistory>(TRect(40, 3, 43, 4), fileName, histId));
 
-    auto* bar = new TScrollBar(TRect(39, 6, 40, 16));
-    Insert(bar);
-    fileList = new TFileList(TRect(3, 6, 39, 16), bar);
-    Insert(fileList);
-    Insert(new TLabel(TRect(2, 5, 10, 6), "F~i~les", fileList));
+    auto* bar = InsertOwned(*this, std::make_unique<TScrollBar>(TRect(39, 6, 40, 16)));
+    fileList = InsertOwned(*this, std::make_unique<TFileList>(TRect(3, 6, 39, 16), bar));
+    InsertOwned(*this, std::make_unique<TLabel>(TRect(2, 5, 10, 6), "F~i~les", fileList));
 
     InsertButtons(aOptions);
 
-    infoPane = new TFileInfoPane(TRect(1, 17, dialogWidth - 1, 19));
-    Insert(infoPane);
+    infoPane =
+        InsertOwned(*this, std::make_unique<TFileInfoPane>(TRect(1, 17, dialogWidth - 1, 19)));
     infoPane->SetDirectory(directory_, wildCard_);
 
     fileName->Select();
@@ -70,37 +70,19 @@ TFileDialog::TFileDialog(std::string_view wildCard, std::string_view title,
 }
 
 void TFileDialog::InsertButtons(uint16_t aOptions) {
-    struct Choice {
-        uint16_t flag;
-        const char* title;
-        uint16_t command;
-    };
-    const Choice choices[] = {{fdOpenButton, "~O~pen", cmFileOpen},
-                              {fdOKButton, "O~K~", cmFileOpen},
-                              {fdReplaceButton, "~R~eplace", cmFileReplace},
-                              {fdClearButton, "~C~lear", cmFileClear},
-                              {0, "Cancel", cmCancel},
-                              {fdHelpButton, "Help", cmHelp}};
-    int count = 0;
-    for (const Choice& c : choices)
-        if (c.flag == 0 || (aOptions & c.flag)) ++count;
-    int step = count <= 5 ? 3 : 2;
-    int y = 3;
-    bool defaultGiven = false;
-    for (const Choice& c : choices) {
-        if (c.flag != 0 && !(aOptions & c.flag)) continue;
-        uint8_t flags = bfNormal;
-        if (!defaultGiven && c.command != cmCancel && c.command != cmHelp) {
-            flags = bfDefault;
-            defaultGiven = true;
-        }
-        Insert(new TButton(TRect(buttonLeft, y, buttonRight, y + 2), c.title, c.command, flags));
-        y += step;
-    }
+    static const TButtonChoice choices[] = {{fdOpenButton, "~O~pen", cmFileOpen},
+                                            {fdOKButton, "O~K~", cmFileOpen},
+                                            {fdReplaceButton, "~R~eplace", cmFileReplace},
+                                            {fdClearButton, "~C~lear", cmFileClear},
+                                            {0, "Cancel", cmCancel, false},
+                                            {fdHelpButton, "Help", cmHelp, false}};
+    std::vector<TButtonChoice> shown = ShownButtons(choices, aOptions);
+    int step = shown.size() <= 5 ? 3 : 2;
+    InsertButtonRow(*this, shown, {buttonLeft, 3}, {0, step}, {buttonRight - buttonLeft, 2});
 }
 
 void TFileDialog::GetFileName(std::string& name) const {
-    name = ResolvePath(directory_, fileName->GetData());
+    name = ResolveTypedPath(directory_, fileName->GetData());
 }
 
 void TFileDialog::ReadDirectory() {
@@ -110,9 +92,10 @@ void TFileDialog::ReadDirectory() {
 bool TFileDialog::ChangeDirectory(const std::string& directory, const std::string& wildCard,
                                   bool report) {
     std::vector<TDirEntry> entries;
-    if (!ReadDirectoryListing(directory, wildCard, entries)) {
+    if (!ReadDirectoryListing(directory, NameFromScreen(wildCard), entries)) {
         if (report)
-            MessageBox(std::string(1, centreMark) + "Cannot read the directory " + directory + ".",
+            MessageBox(std::string(1, centreMark) + "Cannot read the directory " +
+                           NameForScreen(directory) + ".",
                        mfError | mfOKButton);
         return false;
     }
@@ -129,7 +112,7 @@ void TFileDialog::Chosen(const std::string& name, bool isDirectory) {
         ChangeDirectory(ResolvePath(directory_, name), wildCard_);
         return;
     }
-    fileName->SetData(name);
+    fileName->SetData(NameForScreen(name));
     TEvent e;
     e.what = evCommand;
     e.message.command = cmFileOpen;
@@ -138,6 +121,13 @@ void TFileDialog::Chosen(const std::string& name, bool isDirectory) {
 }
 
 void TFileDialog::HandleEvent(TEvent& event) {
+    // Only names the dialog accepts join the history, whole (see Valid),
+    // not whatever stands in the line when a button is pressed.
+    if (event.what == evBroadcast && event.message.command == cmRecordHistory &&
+        event.message.infoPtr != this) {
+        ClearEvent(event);
+        return;
+    }
     TDialog::HandleEvent(event);
     if (event.what == evCommand) {
         uint16_t command = event.message.command;
@@ -153,7 +143,7 @@ void TFileDialog::HandleEvent(TEvent& event) {
             // What the user moves to in the list becomes the name, unless
             // the user is typing one.
             if (entry && current != fileName)
-                fileName->SetData(entry->isDirectory ? entry->name + "/" : entry->name);
+                fileName->SetData(NameForScreen(entry->name) + (entry->isDirectory ? "/" : ""));
         } else if (event.message.command == cmFileDoubleClicked && entry) {
             TDirEntry chosen = *entry;  // the listing may be replaced
             ClearEvent(event);
@@ -169,15 +159,19 @@ bool TFileDialog::Valid(uint16_t command) {
     if (text.empty()) return false;
     TPathParts parts = SplitPath(text);
     if (HasWildcard(parts.name)) {
-        ChangeDirectory(ResolvePath(directory_, parts.directory.empty() ? "." : parts.directory),
-                        parts.name);
+        ChangeDirectory(
+            ResolveTypedPath(directory_, parts.directory.empty() ? "." : parts.directory),
+            parts.name);
         return false;
     }
-    std::string path = ResolvePath(directory_, text);
+    std::string path = ResolveTypedPath(directory_, text);
     if (text.back() == '/' || IsDirectory(path)) {
         ChangeDirectory(path, wildCard_);
         return false;
     }
-    Message(this, evBroadcast, cmRecordHistory, nullptr);
+    // The history keeps the whole name, so that it means the same file
+    // whichever directory a later dialog starts in.
+    if (!path.empty() && path.front() == '/') fileName->SetData(NameForScreen(path));
+    Message(this, evBroadcast, cmRecordHistory, this);
     return true;
 }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <ctime>
 
+#include "file_name_text.h"
+
 namespace {
 TPalette infoPanePalette("\x21", 1);  // cdInfoPane of the dialog
 
@@ -32,8 +34,9 @@ TPalette* TFileInfoPane::GetPalette() const {
 }
 
 void TFileInfoPane::SetDirectory(std::string_view directory, std::string_view wildCard) {
-    pathLine_ = std::string(directory);
-    if (pathLine_.empty() || pathLine_.back() != '/') pathLine_ += '/';
+    // A directory that is gone shows as the wildcard alone.
+    pathLine_ = NameForScreen(directory);
+    if (!pathLine_.empty() && pathLine_.back() != '/') pathLine_ += '/';
     pathLine_ += wildCard;
     DrawView();
 }
@@ -52,8 +55,9 @@ std::string TFileInfoPane::EntryLine(int width) const {
     std::string time = TimeText(entry_->modified);
     if (!time.empty()) details += "  " + time;
     int nameWidth = width - static_cast<int>(details.size()) - 2;
-    if (nameWidth < 1) return FitLeft(entry_->name, width);
-    std::string name = entry_->name.substr(0, static_cast<size_t>(nameWidth));
+    std::string shown = NameForScreen(entry_->name);
+    if (nameWidth < 1) return FitLeft(shown, width);
+    std::string name = shown.substr(0, static_cast<size_t>(nameWidth));
     return name +
            std::string(static_cast<size_t>(width - static_cast<int>(name.size() + details.size())),
                        ' ') +

@@ -1,7 +1,9 @@
 #include "file_list.h"
 
 #include "commands.h"
+#include "file_name_text.h"
 #include "group.h"
+#include "keys.h"
 
 TFileList::TFileList(const TRect& bounds, TScrollBar* vScrollBar)
     : TListViewer(bounds, 1, nullptr, vScrollBar) {}
@@ -22,7 +24,17 @@ const TDirEntry* TFileList::EntryAt(int index) const {
 std::string TFileList::GetText(int item) const {
     const TDirEntry* entry = EntryAt(item);
     if (!entry) return {};
-    return entry->isDirectory ? entry->name + "/" : entry->name;
+    return NameForScreen(entry->name) + (entry->isDirectory ? "/" : "");
+}
+
+void TFileList::HandleEvent(TEvent& event) {
+    if (event.what == evKeyDown &&
+        (event.keyDown.keyCode == kbHome || event.keyDown.keyCode == kbEnd)) {
+        FocusItemNum(event.keyDown.keyCode == kbHome ? 0 : range - 1);
+        ClearEvent(event);
+        return;
+    }
+    TListViewer::HandleEvent(event);
 }
 
 void TFileList::FocusItem(int item) {

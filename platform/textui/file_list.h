@@ -19,6 +19,9 @@ class TFileList : public TListViewer {
     const TDirEntry* EntryAt(int index) const;
 
     std::string GetText(int item) const override;
+    // Home and End go to the first and the last entry, not only to the
+    // first and last one in view.
+    void HandleEvent(TEvent& event) override;
     void FocusItem(int item) override;
     void SelectItem(int item) override;
 

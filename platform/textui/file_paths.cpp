@@ -22,6 +22,6 @@ TPathParts SplitPath(std::string_view path) {
 std::string CurrentDirectory() {
     std::error_code error;
     fs::path p = fs::current_path(error);
-    if (error || !p.is_absolute()) return "/";
+    if (error || !p.is_absolute()) return {};
     return ResolvePath("/", p.string());
 }

@@ -17,6 +17,6 @@ struct TPathParts {
 };
 TPathParts SplitPath(std::string_view path);
 
-// The process's current directory, or "/" when it cannot be found (it was
-// removed, say).
+// The process's current directory, or "" when it cannot be found (it was
+// removed, say): nothing is then resolved against another directory.
 std::string CurrentDirectory();

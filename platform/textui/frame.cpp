@@ -8,6 +8,31 @@
 namespace {
 // Passive frame, passive title, active frame, active title, icons.
 TPalette framePalette("\x01\x01\x02\x02\x03", 5);
+
+bool HasNumber(const TWindow* window) {
+    return window && window->number >= 1 && window->number <= 9;
+}
+
+// The number sits left of the zoom icon while that is shown.
+int NumberColumn(int width, uint8_t flags, bool active) {
+    return (flags & wfZoom) && active ? width - 7 : width - 3;
+}
+
+// The columns the title may take: clear of the close icon, the zoom icon
+// and the number as the active frame shows them, so that the title stays
+// where it is when the window is selected.
+struct TitlePlace {
+    int begin;
+    int end;  // exclusive
+};
+
+TitlePlace TitleRoom(int width, uint8_t flags, int number) {
+    TitlePlace place{1, width - 1};
+    if (flags & wfClose) place.begin = 5;
+    if (flags & wfZoom) place.end = width - 5;
+    if (number >= 1 && number <= 9) place.end = NumberColumn(width, flags, true);
+    return place;
+}
 }  // namespace
 
 TFrame::TFrame(const TRect& bounds) : TView(bounds) {
@@ -41,18 +66,20 @@ void TFrame::Draw() {
     b.MoveChar(w - 1, g[2], frameColor, 1);
     uint8_t flags = window ? window->flags : 0;
     if (window && window->title && !window->title->empty()) {
-        // Room is left on both sides for the icons and the number.
-        int maxLen = std::max(0, w - 12);
-        std::string t = window->title->substr(0, static_cast<size_t>(maxLen));
-        if (!t.empty()) {
-            std::string shown = " " + t + " ";
-            int x = (w - static_cast<int>(shown.size())) / 2;
-            b.MoveStr(std::max(0, x), shown, titleColor);
+        TitlePlace place = TitleRoom(w, flags, window->number);
+        int room = place.end - place.begin - 2;  // a blank on each side
+        if (room > 0) {
+            std::string shown = " " + window->title->substr(0, static_cast<size_t>(room)) + " ";
+            int length = static_cast<int>(shown.size());
+            int x = std::clamp((w - length) / 2, place.begin, place.end - length);
+            b.MoveStr(x, shown, titleColor);
         }
     }
-    if (window && window->number >= 1 && window->number <= 9) {
-        int x = (flags & wfZoom) && active ? w - 7 : w - 3;
-        if (x > 0) b.MoveChar(x, static_cast<uint8_t>('0' + window->number), frameColor, 1);
+    if (HasNumber(window)) {
+        // Left out where it would cover the close icon.
+        int x = NumberColumn(w, flags, active);
+        int first = active && (flags & wfClose) ? 5 : 1;
+        if (x >= first) b.MoveChar(x, static_cast<uint8_t>('0' + window->number), frameColor, 1);
     }
     if (active) {
         if ((flags & wfClose) && w >= 6) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "view.h"
@@ -68,3 +69,11 @@ class TGroup : public TView {
     void SelectView(TView* view, bool enable);
     std::vector<TView*> views_;
 };
+
+// Inserts a view that nobody owns yet; should the insert fail, the view is
+// freed, not lost. Gives the view, which the group owns now.
+template <class T>
+T* InsertOwned(TGroup& group, std::unique_ptr<T> view) {
+    group.Insert(view.get());
+    return view.release();
+}

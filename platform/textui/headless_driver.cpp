@@ -104,6 +104,10 @@ THeadlessDriver& THeadlessDriver::Resize(int columns, int rows) {
     return *this;
 }
 
+THeadlessDriver& THeadlessDriver::Wait(int64_t ms) {
+    return Then([this, ms] { clockMs_ += ms; });
+}
+
 THeadlessDriver& THeadlessDriver::Then(std::function<void()> check) {
     script_.emplace_back(std::move(check));
     return *this;

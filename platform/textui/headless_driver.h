@@ -33,6 +33,8 @@ class THeadlessDriver : public TScreenDriver {
     // after every idle pass has run and the program painted.
     bool WaitEvent(int timeoutMs, TDriverEvent& event) override;
     bool InputClosed() const override { return inputClosed; }
+    // The script's own clock: it stands still but for Wait.
+    int64_t ClockMs() const override { return clockMs_; }
     // Set: the input has ended, as when the terminal hangs up.
     bool inputClosed = false;
 
@@ -46,6 +48,8 @@ class THeadlessDriver : public TScreenDriver {
     THeadlessDriver& Drag(int x0, int y0, int x1, int y1);
     THeadlessDriver& Wheel(int x, int y, int direction);
     THeadlessDriver& Resize(int columns, int rows);
+    // Lets time pass before the next event.
+    THeadlessDriver& Wait(int64_t ms);
     // Runs when the program next waits for input, with the screen painted.
     THeadlessDriver& Then(std::function<void()> check);
     size_t Pending() const { return script_.size(); }
@@ -74,4 +78,5 @@ class THeadlessDriver : public TScreenDriver {
     uint16_t mode_;
     uint8_t buttons_ = 0;
     int emptyWaits_ = 0;
+    int64_t clockMs_ = 0;
 };

@@ -1,8 +1,10 @@
 #include "history.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "commands.h"
+#include "dialog.h"
 #include "group.h"
 #include "history_list.h"
 #include "history_window.h"
@@ -59,11 +61,10 @@ void THistory::DropDown() {
     r.b.y = r.a.y + listRows + 2;
     r.Intersect(owner->GetExtent());
     if (r.Height() < 3 || r.Width() < 3) return;
-    THistoryWindow* window = InitHistoryWindow(r);
-    if (!window) return;
-    uint16_t result = owner->ExecView(window);
-    std::string chosen = window->GetSelection();
-    delete window;
+    std::string chosen;
+    uint16_t result = ExecDialog(
+        std::unique_ptr<THistoryWindow>(InitHistoryWindow(r)),
+        [&](THistoryWindow& window, uint16_t) { chosen = window.GetSelection(); }, owner);
     if (result == cmOK && !chosen.empty()) link->SetData(chosen);
     link->DrawView();
 }

@@ -336,7 +336,6 @@ void TMenuBar::CloseBoxes(size_t keep) {
 
 uint16_t TMenuBar::Execute() {
     result_ = 0;
-    pressed_ = false;
     UpdateMenu();
     current = startItem_ ? startItem_ : (menu ? menu->items : nullptr);
     if (startDrop_) OpenBox(current);
@@ -498,7 +497,6 @@ bool TMenuBar::StepMouse(TEvent& event) {
     }
     if (!level && MouseInView(event.mouse.where)) level = this;
 
-    if (event.what == evMouseDown) pressed_ = true;
     if (!level) {
         // A click outside every menu closes it.
         return event.what != evMouseDown;
@@ -511,10 +509,7 @@ bool TMenuBar::StepMouse(TEvent& event) {
             DrawView();
             if (item->subMenu) OpenBox(item);
         }
-        if (event.what == evMouseUp) {
-            pressed_ = false;
-            if (item && !item->subMenu) return Choose(item);
-        }
+        if (event.what == evMouseUp && item && !item->subMenu) return Choose(item);
         return true;
     }
     if (boxes_.size() > depth) CloseBoxes(depth);
@@ -523,9 +518,6 @@ bool TMenuBar::StepMouse(TEvent& event) {
         level->menu->deflt = item;
         level->DrawView();
     }
-    if (event.what == evMouseUp) {
-        pressed_ = false;
-        if (item) return Choose(item);
-    }
+    if (event.what == evMouseUp && item) return Choose(item);
     return true;
 }

@@ -85,5 +85,4 @@ class TMenuBar : public TMenuView {
     bool startDrop_ = false;
     const TEvent* startEvent_ = nullptr;
     uint16_t result_ = 0;
-    bool pressed_ = false;
 };

@@ -1,6 +1,7 @@
 #include "message_box.h"
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -38,36 +39,20 @@ uint16_t MessageBox(std::string_view text, uint16_t options) {
     TRect r(0, 0, width, height);
     r.Move((desk->size.x - width) / 2, (desk->size.y - height) / 2);
 
-    auto* dialog = new TDialog(r, TitleOf(options));
-    dialog->Insert(new TStaticText(TRect(3, 2, width - 2, height - 3), text));
+    auto dialog = std::make_unique<TDialog>(r, TitleOf(options));
+    InsertOwned(*dialog, std::make_unique<TStaticText>(TRect(3, 2, width - 2, height - 3), text));
 
-    struct Choice {
-        uint16_t flag;
-        const char* label;
-        uint16_t command;
-    };
-    const Choice choices[] = {{mfYesButton, "~Y~es", cmYes},
-                              {mfNoButton, "~N~o", cmNo},
-                              {mfOKButton, "O~K~", cmOK},
-                              {mfCancelButton, "Cancel", cmCancel}};
-    std::vector<const Choice*> shown;
-    for (const Choice& c : choices)
-        if (options & c.flag) shown.push_back(&c);
+    static const TButtonChoice choices[] = {{mfYesButton, "~Y~es", cmYes},
+                                            {mfNoButton, "~N~o", cmNo},
+                                            {mfOKButton, "O~K~", cmOK},
+                                            {mfCancelButton, "Cancel", cmCancel}};
+    std::vector<TButtonChoice> shown = ShownButtons(choices, options);
     constexpr int buttonWidth = 10;
     constexpr int gap = 2;
     int total = static_cast<int>(shown.size()) * (buttonWidth + gap) - gap;
-    int x = (width - total) / 2;
-    std::vector<TButton*> buttons;
-    for (size_t i = 0; i < shown.size(); ++i) {
-        auto* b = new TButton(TRect(x, height - 3, x + buttonWidth, height - 1), shown[i]->label,
-                              shown[i]->command, i == 0 ? bfDefault : bfNormal);
-        buttons.push_back(b);
-        x += buttonWidth + gap;
-    }
-    // Insertion order is the Tab order.
-    for (TButton* b : buttons) dialog->Insert(b);
+    std::vector<TButton*> buttons =
+        InsertButtonRow(*dialog, shown, {(width - total) / 2, height - 3}, {buttonWidth + gap, 0},
+                        {buttonWidth, 2});
     if (!buttons.empty()) buttons.front()->Select();
-    uint16_t result = desk->ExecView(dialog);
-    delete dialog;
-    return result;
+    return ExecDialog(std::move(dialog));
 }

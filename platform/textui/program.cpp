@@ -16,7 +16,7 @@ TMenuBar* TProgram::menuBar = nullptr;
 int TProgram::appPalette = apColor;
 
 namespace {
-constexpr auto doubleClickTime = std::chrono::milliseconds(400);
+constexpr int64_t doubleClickMs = 400;
 constexpr auto autoRepeatDelay = std::chrono::milliseconds(400);
 constexpr auto autoRepeatRate = std::chrono::milliseconds(100);
 }  // namespace
@@ -138,9 +138,11 @@ bool TProgram::ReadDriverEvent(TEvent& event) {
             autoStarted_ = false;
             if (d.kind == TDriverEventKind::MouseDown) {
                 event.what = evMouseDown;
-                event.mouse.doubleClick =
-                    now - lastClick_ < doubleClickTime && lastClickWhere_ == event.mouse.where;
-                lastClick_ = event.mouse.doubleClick ? clock::time_point{} : now;
+                int64_t clickMs = display_.Driver().ClockMs();
+                event.mouse.doubleClick = lastClickMs_ && clickMs - *lastClickMs_ < doubleClickMs &&
+                                          lastClickWhere_ == event.mouse.where;
+                // A third click starts anew.
+                lastClickMs_ = event.mouse.doubleClick ? std::nullopt : std::optional(clickMs);
                 lastClickWhere_ = event.mouse.where;
             } else if (d.kind == TDriverEventKind::MouseUp) {
                 event.what = evMouseUp;
@@ -228,13 +230,14 @@ void TProgram::Run() {
 void TProgram::OutOfMemory() {}
 
 TView* TProgram::ValidView(TView* view) {
-    if (!view) return nullptr;
+    // A view that could not be built for lack of memory is reported too.
     if (LowMemory()) {
         delete view;
         OutOfMemory();
         RestoreSafetyPool();
         return nullptr;
     }
+    if (!view) return nullptr;
     if (!view->Valid(cmValid)) {
         delete view;
         return nullptr;

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <deque>
+#include <optional>
 
 #include "display.h"
 #include "group.h"
@@ -42,7 +43,8 @@ class TProgram : public TGroup {
     virtual void Run();
     virtual void OutOfMemory();
     // Gives back view when it can be used; otherwise destroys it (reporting
-    // low memory through OutOfMemory) and gives back nullptr.
+    // low memory through OutOfMemory, also for a view that could not be
+    // built, nullptr) and gives back nullptr.
     TView* ValidView(TView* view);
 
     TDisplay& Display() { return display_; }
@@ -59,7 +61,7 @@ class TProgram : public TGroup {
     std::deque<TEvent> pending_;
     uint8_t buttons_ = 0;
     TPoint lastMouse_;
-    std::chrono::steady_clock::time_point lastClick_{};
+    std::optional<int64_t> lastClickMs_;  // on the driver's clock
     std::chrono::steady_clock::time_point lastMouseEvent_{};
     TPoint lastClickWhere_{-1, -1};
     bool autoStarted_ = false;

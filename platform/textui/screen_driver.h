@@ -1,6 +1,8 @@
 // The device under the framework: a terminal, or a screen in memory for tests.
 #pragma once
 
+#include <cstdint>
+
 #include "driver_event.h"
 #include "screen_cell.h"
 
@@ -24,4 +26,8 @@ class TScreenDriver {
 
     // True once no more input can come (the terminal hung up).
     virtual bool InputClosed() const { return false; }
+
+    // When the last event came, in milliseconds of a monotonic clock: the
+    // clock that tells a double click from two clicks.
+    virtual int64_t ClockMs() const;
 };

@@ -1,6 +1,7 @@
 #include "window.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "commands.h"
 #include "frame.h"
@@ -21,8 +22,16 @@ TWindow::TWindow(const TRect& bounds, std::string_view aTitle, int aNumber)
     state |= sfShadow;
     options |= ofSelectable | ofTopSelect;
     growMode = 0;
-    frame = InitFrame(GetExtent());
-    if (frame) Insert(frame);
+    // Should the frame fail, no destructor runs: the title is freed here.
+    try {
+        std::unique_ptr<TFrame> made(InitFrame(GetExtent()));
+        frame = made.get();
+        if (frame) InsertOwned(*this, std::move(made));
+    } catch (...) {
+        frame = nullptr;
+        DisposeStr(title);
+        throw;
+    }
 }
 
 TWindow::~TWindow() {

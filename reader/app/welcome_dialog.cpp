@@ -1,3 +1,5 @@
+#include <memory>
+
 #include "textui/button.h"
 #include "textui/commands.h"
 #include "textui/desktop.h"
@@ -25,29 +27,29 @@ const char closing[] =
     "Copyright (c) 1993 Tipstream Press\x0D"
     "\x03"
     "Published by Tipstream Press";
+std::unique_ptr<TDialog> MakeWelcomeDialog() {
+    auto dialog = std::make_unique<TDialog>(TRect(0, 0, 50, 21), "Welcome");
+    dialog->options |= ofCentered;
+    TRect r = dialog->GetExtent();
+    r.Grow(-1, -1);
+    r.a.x += 2;
+    r.b.x -= 2;
+    InsertOwned(*dialog, std::make_unique<TStaticText>(r, greeting));
+    r.a.y += 3;
+    InsertOwned(*dialog, std::make_unique<TStaticText>(r, instructions));
+    r.a.y += 7;
+    InsertOwned(*dialog, std::make_unique<TStaticText>(r, closing));
+    InsertOwned(*dialog, std::make_unique<TButton>(TRect(20, 18, 30, 20), "O~K", cmOK, bfDefault));
+    return dialog;
+}
 }  // namespace
 
 void TTipApp::ShowWelcome() {
     TCommandSet saved;
     GetCommands(saved);
     SetCommands(TCommandSet{cmOK, cmCancel});
-
-    auto* dialog = new TDialog(TRect(0, 0, 50, 21), "Welcome");
-    dialog->options |= ofCentered;
-    TRect r = dialog->GetExtent();
-    r.Grow(-1, -1);
-    r.a.x += 2;
-    r.b.x -= 2;
-    dialog->Insert(new TStaticText(r, greeting));
-    r.a.y += 3;
-    dialog->Insert(new TStaticText(r, instructions));
-    r.a.y += 7;
-    dialog->Insert(new TStaticText(r, closing));
-    dialog->Insert(new TButton(TRect(20, 18, 30, 20), "O~K", cmOK, bfDefault));
-
-    if (TView* valid = ValidView(dialog)) {
-        deskTop->ExecView(valid);
-        delete valid;
-    }
+    // Built like every other view: short of memory, the user is told and
+    // the reader goes on without the greeting.
+    ExecDialog(BuildValidView<TDialog>(MakeWelcomeDialog));
     SetCommands(saved);
 }

@@ -1,6 +1,7 @@
 #include "find_dialogs.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "textui/button.h"
 #include "textui/commands.h"
@@ -20,14 +21,6 @@ constexpr int categoryWidth = 15;
 constexpr int titleWidth = 32;
 constexpr int foundDialogWidth = 64;
 constexpr int maxFoundRows = 10;
-
-// Runs a dialog modally on the desktop and gives its ending command;
-// nothing when it could not be made, and then it is gone already.
-std::optional<uint16_t> Execute(TDialog* dialog) {
-    TView* valid = TProgram::application->ValidView(dialog);
-    if (!valid) return std::nullopt;
-    return TProgram::deskTop->ExecView(valid);
-}
 
 class TFoundList : public TListViewer {
   public:
@@ -64,11 +57,10 @@ std::string Padded(std::string text, size_t width) {
 
 }  // namespace
 
-std::optional<std::string> AskFindText(const std::string& initial) {
-    if (!TProgram::application || !TProgram::deskTop) return std::nullopt;
-    auto* dialog = new TDialog(TRect(0, 0, 50, 8), "Find");
+static std::unique_ptr<TDialog> MakeFindDialog(const std::string& initial, TInputLine*& text) {
+    auto dialog = std::make_unique<TDialog>(TRect(0, 0, 50, 8), "Find");
     dialog->options |= ofCentered;
-    auto* text = new TInputLine(TRect(3, 3, 44, 4), maxFindLength);
+    text = new TInputLine(TRect(3, 3, 44, 4), maxFindLength);
     text->SetData(initial);
     dialog->Insert(text);
     dialog->Insert(new TLabel(TRect(2, 2, 18, 3), "~T~ext to find", text));
@@ -76,11 +68,17 @@ std::optional<std::string> AskFindText(const std::string& initial) {
     dialog->Insert(new TButton(TRect(13, 5, 23, 7), "~F~ind", cmOK, bfDefault));
     dialog->Insert(new TButton(TRect(26, 5, 36, 7), "Cancel", cmCancel, bfNormal));
     text->Select();
-    auto result = Execute(dialog);
-    if (!result) return std::nullopt;
-    std::string typed = text->GetData();
-    delete dialog;
-    if (*result == cmCancel) return std::nullopt;
+    return dialog;
+}
+
+std::optional<std::string> AskFindText(const std::string& initial) {
+    if (!TProgram::application || !TProgram::deskTop) return std::nullopt;
+    TInputLine* text = nullptr;
+    std::optional<std::string> typed;
+    ExecDialog(BuildValidView<TDialog>([&] { return MakeFindDialog(initial, text); }),
+               [&](TDialog&, uint16_t ended) {
+                   if (ended != cmCancel) typed = text->GetData();
+               });
     return typed;
 }
 
@@ -90,10 +88,10 @@ std::string FoundRow(const TFoundTip& found) {
            std::to_string(n) + (n == 1 ? " line" : " lines");
 }
 
-std::optional<size_t> ChooseFoundTip(const std::vector<TFoundTip>& found) {
-    if (!TProgram::application || !TProgram::deskTop || found.empty()) return std::nullopt;
+static std::unique_ptr<TFoundDialog> MakeFoundDialog(const std::vector<TFoundTip>& found,
+                                                     TFoundList*& list) {
     int rows = std::min(static_cast<int>(found.size()), maxFoundRows);
-    auto* dialog = new TFoundDialog(TRect(0, 0, foundDialogWidth, rows + 7), "Found");
+    auto dialog = std::make_unique<TFoundDialog>(TRect(0, 0, foundDialogWidth, rows + 7), "Found");
     dialog->options |= ofCentered;
     // A scroll bar only when the rows do not all fit.
     TScrollBar* bar = nullptr;
@@ -101,18 +99,24 @@ std::optional<size_t> ChooseFoundTip(const std::vector<TFoundTip>& found) {
         bar = new TScrollBar(TRect(foundDialogWidth - 3, 2, foundDialogWidth - 2, 2 + rows));
         dialog->Insert(bar);
     }
-    auto* list = new TFoundList(TRect(2, 2, foundDialogWidth - 3, 2 + rows), bar, found);
+    list = new TFoundList(TRect(2, 2, foundDialogWidth - 3, 2 + rows), bar, found);
     dialog->Insert(list);
     int buttonsY = rows + 3;
     dialog->Insert(new TButton(TRect(19, buttonsY, 29, buttonsY + 2), "~O~pen", cmOK, bfDefault));
     dialog->Insert(
         new TButton(TRect(33, buttonsY, 43, buttonsY + 2), "Cancel", cmCancel, bfNormal));
     list->Select();
-    auto result = Execute(dialog);
-    if (!result) return std::nullopt;
+    return dialog;
+}
+
+std::optional<size_t> ChooseFoundTip(const std::vector<TFoundTip>& found) {
+    if (!TProgram::application || !TProgram::deskTop || found.empty()) return std::nullopt;
+    TFoundList* list = nullptr;
     std::optional<size_t> chosen;
-    if (*result != cmCancel && list->focused >= 0 && list->focused < list->range)
-        chosen = static_cast<size_t>(list->focused);
-    delete dialog;
+    ExecDialog(BuildValidView<TFoundDialog>([&] { return MakeFoundDialog(found, list); }),
+               [&](TFoundDialog&, uint16_t ended) {
+                   if (ended != cmCancel && list->focused >= 0 && list->focused < list->range)
+                       chosen = static_cast<size_t>(list->focused);
+               });
     return chosen;
 }

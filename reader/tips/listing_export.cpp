@@ -1,10 +1,15 @@
 #include "listing_export.h"
 
+#include <memory>
+
 #include "dos/text_file.h"
+#include "dos/write_signal_guard.h"
 #include "listing_rule.h"
 #include "textui/commands.h"
 #include "textui/desktop.h"
+#include "textui/dialog.h"
 #include "textui/file_dialog.h"
+#include "textui/file_name_text.h"
 #include "textui/message_box.h"
 #include "textui/program.h"
 #include "tip_viewer.h"
@@ -19,9 +24,11 @@ constexpr uint8_t listingHistory = 100;
 
 bool WriteListing(const std::string& fileName, const TTipViewer& viewer) {
     InListing = false;
+    // A FIFO whose reader goes, or the file size limit, fails the write.
+    TWriteSignalGuard writesFailQuietly;
     TTextFileReader existing;
     if (existing.Open(fileName) == 0) {
-        uint16_t answer = MessageBox(fileName + " exists. Overwrite?",
+        uint16_t answer = MessageBox(NameForScreen(fileName) + " exists. Overwrite?",
                                      mfWarning | mfYesButton | mfNoButton | mfCancelButton);
         existing.Close();
         if (answer != cmYes) return true;
@@ -45,22 +52,21 @@ bool WriteListing(const std::string& fileName, const TTipViewer& viewer) {
 }
 
 void ExportListing() {
-    if (!CurrentTipViewer() || !TProgram::application) return;
-    auto* dialog =
-        new TFileDialog("*.*", "Write listing to a file", "~N~ame", fdOKButton, listingHistory);
-    TView* valid = TProgram::application->ValidView(dialog);
-    if (!valid) return;
-    uint16_t result = TProgram::deskTop->ExecView(valid);
-    if (result != cmCancel) {
-        std::string name;
-        dialog->GetFileName(name);
-        TTipViewer* viewer = CurrentTipViewer();
-        if (viewer && !WriteListing(name, *viewer))
-            MessageBox(
-                "\x03"
-                "Cannot write to " +
-                    name + ".",
-                mfError | mfOKButton);
-    }
-    delete dialog;
+    if (!CurrentTipViewer()) return;
+    auto dialog = BuildValidView<TFileDialog>([] {
+        return std::make_unique<TFileDialog>("*.*", "Write listing to a file", "~N~ame", fdOKButton,
+                                             listingHistory);
+    });
+    std::string name;
+    uint16_t result = ExecDialog(std::move(dialog), [&](TFileDialog& d, uint16_t ended) {
+        if (ended != cmCancel) d.GetFileName(name);
+    });
+    if (result == cmCancel) return;
+    TTipViewer* viewer = CurrentTipViewer();
+    if (viewer && !WriteListing(name, *viewer))
+        MessageBox(
+            "\x03"
+            "Cannot write to " +
+                NameForScreen(name) + ".",
+            mfError | mfOKButton);
 }

@@ -12,12 +12,8 @@ TTipViewer::TTipViewer(const TRect& bounds, TScrollBar* h, TScrollBar* v,
     : TScroller(bounds, h, v) {
     growMode = gfGrowHiX | gfGrowHiY;
     Loaded = true;
-    Lines = new TLineCollection(5, 5);
+    Lines = std::make_unique<TLineCollection>(5, 5);
     Load(baseName);
-}
-
-TTipViewer::~TTipViewer() {
-    delete Lines;
 }
 
 void TTipViewer::Load(const std::string& baseName) {

@@ -1,6 +1,7 @@
 // The scrolling text of one tip, read whole from its file when it is made.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "line_collection.h"
@@ -12,9 +13,7 @@ class TTipViewer : public TScroller {
     // reported at once and leaves the viewer not Loaded.
     TTipViewer(const TRect& bounds, TScrollBar* hScrollBar, TScrollBar* vScrollBar,
                const std::string& baseName);
-    ~TTipViewer() override;
-
-    TLineCollection* Lines;
+    std::unique_ptr<TLineCollection> Lines;
     bool Loaded = false;
     bool HasListing = false;
 

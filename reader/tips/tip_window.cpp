@@ -1,9 +1,11 @@
 #include "tip_window.h"
 
+#include <memory>
 #include <string>
 #include <typeinfo>
 
 #include "textui/desktop.h"
+#include "textui/dialog.h"
 #include "textui/message_box.h"
 #include "textui/program.h"
 #include "tip_file_path.h"
@@ -12,19 +14,18 @@
 bool SlotInUse[maxTipWindows + 1] = {};
 uint8_t OpenWindows = 0;
 TTipWindow* HelpWindow = nullptr;
+bool HelpWindowBeingBuilt = false;
 
 namespace {
 constexpr int windowWidth = 63;
-TTipWindow* helpClaim =
-    reinterpret_cast<TTipWindow*>(&helpClaim);  // the help place, taken before the window exists
 }  // namespace
 
 TTipWindow* TTipWindow::New(std::string_view title, std::string_view baseName) {
     std::string base(baseName.substr(0, 8));
     int slot;
     if (base.find("TSHLP") != std::string::npos) {
-        if (HelpWindow) return nullptr;
-        HelpWindow = helpClaim;
+        if (HelpWindow || HelpWindowBeingBuilt) return nullptr;
+        HelpWindowBeingBuilt = true;
         slot = helpWindowNumber;
     } else {
         slot = 0;
@@ -60,7 +61,10 @@ TTipWindow* TTipWindow::New(std::string_view title, std::string_view baseName) {
     r.b.x = r.a.x + windowWidth;
     try {
         auto* w = new TTipWindow(r, title, slot, base);
-        if (slot == helpWindowNumber) HelpWindow = w;
+        if (slot == helpWindowNumber) {
+            HelpWindow = w;
+            HelpWindowBeingBuilt = false;
+        }
         return w;
     } catch (...) {
         // The destructor did not run: give the place back here.
@@ -81,9 +85,10 @@ TTipWindow::TTipWindow(const TRect& bounds, std::string_view aTitle, int slot,
 }
 
 void TTipWindow::Release(int slot) {
-    if (slot == helpWindowNumber)
+    if (slot == helpWindowNumber) {
         HelpWindow = nullptr;
-    else if (slot >= 1 && slot <= maxTipWindows)
+        HelpWindowBeingBuilt = false;
+    } else if (slot >= 1 && slot <= maxTipWindows)
         SlotInUse[slot] = false;
     --OpenWindows;
 }
@@ -96,8 +101,9 @@ void OpenTip(std::string_view code, uint16_t index, TTitleTable titles) {
     const char* title = TitleAt(titles, index);
     if (!title || !TProgram::application || !TProgram::deskTop) return;
     std::string base = TipBaseName(std::string(code), index);
-    TView* w = TProgram::application->ValidView(TTipWindow::New(title, base));
-    if (w) TProgram::deskTop->Insert(w);
+    auto window = BuildValidView<TTipWindow>(
+        [&] { return std::unique_ptr<TTipWindow>(TTipWindow::New(title, base)); });
+    if (window) InsertOwned(*TProgram::deskTop, std::move(window));
 }
 
 TTipViewer* TTipWindow::Viewer() const {

@@ -21,6 +21,9 @@ extern bool SlotInUse[maxTipWindows + 1];
 // Tip windows and the help window together.
 extern uint8_t OpenWindows;
 extern TTipWindow* HelpWindow;
+// True while the help window is being made (its file may be reported
+// missing in a nested modal loop meanwhile); no second one is started.
+extern bool HelpWindowBeingBuilt;
 
 class TTipWindow : public TWindow {
   public:

@@ -74,6 +74,28 @@ TEST(ExportFlow, AFileThatCannotBeWrittenIsReportedByItsFullName) {
     s.Run();
 }
 
+TEST(ExportFlow, AGoneCurrentDirectoryListsNothingAndWritesNothing) {
+    AppSession s;
+    TipDirectory dir;
+    dir.Write("TSDOS000.TIP", tipWithListing);
+    s.PastWelcome();
+    OpenFirstDosTip(s.screen);
+    s.screen.Then([&] {
+        ASSERT_EQ(OpenWindows, 1);
+        std::filesystem::remove(dir.Path() / "TSDOS000.TIP");
+        std::filesystem::remove(dir.Path());
+    });
+    s.screen.Key(kbAltF).Then([&] {
+        EXPECT_TRUE(s.screen.Contains("<empty>"));
+        EXPECT_FALSE(s.screen.Contains("../"));
+    });
+    s.screen.Type("nodir/x.bat").Key(kbEnter).Then([&] {
+        EXPECT_TRUE(s.screen.Contains("Cannot write to nodir/x.bat."));
+    });
+    s.screen.Key(kbEnter).Then([] { EXPECT_EQ(OpenWindows, 1); });
+    s.Run();
+}
+
 TEST(ExportFlow, TheHelpWindowPrintsAndTheErrorShowsOnFailure) {
     AppSession s;
     TipDirectory dir;

@@ -1,10 +1,15 @@
 #include "tips/listing_export.h"
 
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "app_session.h"
 #include "textui/commands.h"
@@ -91,4 +96,48 @@ TEST(WriteListing, FailuresAreReported) {
     if (::geteuid() != 0) {
         EXPECT_FALSE(WriteListing((dir.Path() / "ro" / "x.txt").string(), *viewer));
     }
+}
+
+// A listing of about 200 KB: more than a pipe holds.
+std::unique_ptr<TTipViewer> LongListing(const TipDirectory& dir) {
+    std::string tip = B + "\r\n";
+    for (int i = 0; i < 4000; ++i) tip += std::string(48, 'x') + "\r\n";
+    return LoadViewer(dir, tip);
+}
+
+TEST(WriteListing, TheFileSizeLimitIsAFailedWriteNotTheEnd) {
+    TipDirectory dir;
+    auto viewer = LongListing(dir);
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    rlimit tight = saved;
+    tight.rlim_cur = 1024;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tight), 0);
+    bool written = WriteListing((dir.Path() / "big.txt").string(), *viewer);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    EXPECT_FALSE(written);
+    sigset_t pending;
+    sigpending(&pending);
+    EXPECT_EQ(sigismember(&pending, SIGXFSZ), 0) << "nothing is left to strike later";
+}
+
+TEST(WriteListing, AFifoWhoseReaderGoesIsAFailedWriteNotTheEnd) {
+    TipDirectory dir;
+    auto viewer = LongListing(dir);
+    std::string fifo = (dir.Path() / "fifo").string();
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    // The reader takes the first bytes that come and goes away.
+    std::thread goesAway([reader] {
+        pollfd wait{reader, POLLIN, 0};
+        char some[512];
+        while (poll(&wait, 1, -1) < 0 && errno == EINTR) {
+        }
+        (void)!read(reader, some, sizeof some);
+        close(reader);
+    });
+    bool written = WriteListing(fifo, *viewer);
+    goesAway.join();
+    EXPECT_FALSE(written);
 }

@@ -357,7 +357,74 @@ TEST(FileDialog, OptionButtonsIssueTheirCommands) {
     EXPECT_EQ(s.Run(c.dialog.get()), cmFileClear) << "Clear needs no name";
 }
 
-TEST(FileDialog, HistoryRemembersANameAcrossDialogs) {
+TEST(FileDialog, HomeAndEndReachTheFirstAndTheLastEntry) {
+    ScratchTree t;
+    for (char c = 'a'; c <= 'p'; ++c) t.File(std::string(1, c) + ".txt");
+    DialogSession s;
+    Dialog d(t / "*.*");
+    s.screen.Key(kbTab).Key(kbEnd).Then([&] {
+        EXPECT_EQ(d.dialog->fileName->GetData(), "p.txt");
+        EXPECT_TRUE(s.screen.Contains("p.txt"));
+    });
+    s.screen.Key(kbHome).Then([&] { EXPECT_EQ(d.dialog->fileName->GetData(), "../"); });
+    s.screen.Key(kbEsc);
+    EXPECT_EQ(s.Run(d.dialog.get()), cmCancel);
+}
+
+TEST(FileDialog, NamesShowAsGlyphsAndKeepTheirBytes) {
+    ScratchTree t;
+    t.Dir("na\xC3\xAFve");              // UTF-8
+    t.Dir("\xE6\x97\xA5\xE6\x9C\xAC");  // UTF-8 without glyphs
+    t.File("lat\xE9n");                 // Latin-1
+    t.File("bad\xFF\xFE");              // no text at all
+    DialogSession s;
+    Dialog d(t / "*.*");
+    s.screen.Then([&] {
+        EXPECT_EQ(d.Shown(s.screen, 5), (std::vector<std::string>{"../", "na\x8Bve/", "\xA8\xA8/",
+                                                                  "bad\xA8\xA8", "lat\xA8n"}));
+    });
+    // Picked from the list, the name is the one on disk.
+    s.screen.Key(kbTab).Key(kbEnd).Then([&] {
+        EXPECT_EQ(d.dialog->fileName->GetData(), "lat\xA8n");
+        TPoint info = d.InfoLine(1);
+        EXPECT_EQ(s.screen.Text(info.x, info.y, 5), "lat\xA8n");
+    });
+    s.screen.Key(kbEnter);
+    EXPECT_EQ(s.Run(d.dialog.get()), cmFileOpen);
+    EXPECT_EQ(d.FileName(), t / "lat\xE9n");
+    // A directory without glyphs is entered; what is typed is UTF-8 there.
+    Dialog e(t / "*.*");
+    s.screen.Key(kbTab).Key(kbDown).Key(kbDown).Key(kbEnter).Then([&] {
+        EXPECT_EQ(e.dialog->Directory(), t / "\xE6\x97\xA5\xE6\x9C\xAC");
+        TPoint info = e.InfoLine(0);
+        EXPECT_NE(s.screen.Row(info.y).find("/\xA8\xA8/*.*"), std::string::npos);
+    });
+    s.screen.Key(kbShiftTab).Type("caf\x82.txt").Key(kbEnter);
+    EXPECT_EQ(s.Run(e.dialog.get()), cmFileOpen);
+    EXPECT_EQ(e.FileName(), t / "\xE6\x97\xA5\xE6\x9C\xAC/caf\xC3\xA9.txt");
+}
+
+TEST(FileDialog, AGoneCurrentDirectoryListsNothingAndResolvesNothing) {
+    ScratchTree t;
+    t.Dir("gone");
+    InDirectory here(t / "gone");
+    std::filesystem::remove(t / "gone");
+    DialogSession s;
+    Dialog d("*.*");
+    EXPECT_EQ(d.dialog->Directory(), "");
+    EXPECT_EQ(d.dialog->fileList->range, 0);
+    s.screen.Then([&] {
+        EXPECT_TRUE(s.screen.Contains("<empty>"));
+        EXPECT_FALSE(s.screen.Contains("../"));
+    });
+    s.screen.Key(kbEnd);
+    for (int i = 0; i < 3; ++i) s.screen.Key(kbBack);
+    s.screen.Type("out.txt").Key(kbEnter);
+    EXPECT_EQ(s.Run(d.dialog.get()), cmFileOpen);
+    EXPECT_EQ(d.FileName(), "out.txt");
+}
+
+TEST(FileDialog, HistoryRemembersWholeNamesAcrossDialogs) {
     Tree t;
     DialogSession s;
     {
@@ -366,20 +433,27 @@ TEST(FileDialog, HistoryRemembersANameAcrossDialogs) {
         EXPECT_EQ(s.Run(d.dialog.get()), cmFileOpen);
     }
     {
-        // Picked from the list, the name is remembered too.
+        // Picked from the list, the name is remembered too; a cancelled
+        // name is not.
         Dialog d(t / "*.*");
         s.screen.Key(kbTab).Key(kbDown).Key(kbDown).Key(kbEnter);
         EXPECT_EQ(s.Run(d.dialog.get()), cmFileOpen);
+        Dialog c(t / "*.*");
+        s.screen.Type("cancelled.txt").Key(kbTab).Key(kbTab).Key(kbTab).Key(kbEnter);
+        EXPECT_EQ(s.Run(c.dialog.get()), cmCancel);
     }
-    EXPECT_EQ(HistoryOf(listingHistory), (std::vector<std::string>{"first.txt", "alpha.txt"}));
-    Dialog d(t / "*.*");
+    EXPECT_EQ(HistoryOf(listingHistory),
+              (std::vector<std::string>{t / "first.txt", t / "alpha.txt"}));
+    // A later dialog in another directory picks the same file.
+    Dialog d(t / "sub/*.*");
     TPoint line = DialogSession::OnScreen(*d.dialog, *d.dialog->fileName, {1, 0});
     s.screen.Key(kbDown).Then([&] {
-        EXPECT_EQ(s.screen.Text(line.x, line.y, 9), "alpha.txt");
-        EXPECT_EQ(s.screen.Text(line.x, line.y + 1, 9), "first.txt");
+        int shown = static_cast<int>(t.Path().size()) + 10;
+        EXPECT_EQ(s.screen.Text(line.x, line.y, shown).substr(0, static_cast<size_t>(shown)),
+                  (t / "alpha.txt").substr(0, static_cast<size_t>(shown)));
     });
     s.screen.Key(kbDown).Key(kbEnter).Then(
-        [&] { EXPECT_EQ(d.dialog->fileName->GetData(), "first.txt"); });
+        [&] { EXPECT_EQ(d.dialog->fileName->GetData(), t / "first.txt"); });
     s.screen.Key(kbEnter);
     EXPECT_EQ(s.Run(d.dialog.get()), cmFileOpen);
     EXPECT_EQ(d.FileName(), t / "first.txt");

@@ -159,7 +159,10 @@ TEST(Windows, DragResizeZoomAndCloseByMouse) {
     s.screen.Drag(44, 19, 49, 21).Then([w] { EXPECT_EQ(w->GetBounds(), TRect(15, 9, 50, 21)); });
     // The zoom icon fills the desktop; a double click on the title restores.
     s.screen.Click(50 - 4, 10).Then([w] { EXPECT_EQ(w->GetBounds(), TRect(0, 0, 80, 23)); });
-    s.screen.Click(30, 1).Click(30, 1).Then(
+    // Two clicks further apart than a double click leave it.
+    s.screen.Click(30, 1).Wait(400).Click(30, 1).Wait(400).Then(
+        [w] { EXPECT_EQ(w->GetBounds(), TRect(0, 0, 80, 23)); });
+    s.screen.Click(30, 1).Wait(399).Click(30, 1).Then(
         [w] { EXPECT_EQ(w->GetBounds(), TRect(15, 9, 50, 21)); });
     // Windows cannot be dragged above the desktop.
     s.screen.Drag(30, 10, 30, 0).Then([w] { EXPECT_EQ(w->GetBounds().a.y, 0); });
@@ -203,6 +206,51 @@ TEST(Windows, TileCascadeNextAndSelectionByNumber) {
         EXPECT_EQ(TProgram::deskTop->current, c);
     });
     s.screen.Key(kbAlt1).Then([&] { EXPECT_EQ(TProgram::deskTop->current, a); });
+    s.Run();
+}
+
+TEST(Windows, NarrowFramesCutTheTitleBeforeTheNumberAndIcons) {
+    // Two 40-column windows side by side, as Tile leaves them; the right
+    // one is in front.
+    Session s;
+    const char* title = "Bouncing Buffers to High Memory";
+    s.AddWindow(TRect(0, 0, 40, 10), title, 2);
+    s.AddWindow(TRect(40, 0, 80, 10), title, 3);
+    s.screen.Then([&] {
+        // Screen row 1 is the desktop's first row.
+        EXPECT_EQ(s.screen.Text(40, 1, 40),
+                  "\xC9\xCD[\xFE] Bouncing Buffers to High M 3\xCD[\x18]\xCD\xBB");
+        EXPECT_EQ(s.screen.Text(0, 1, 40),
+                  "\xDA\xC4\xC4\xC4\xC4 Bouncing Buffers to High M \xC4\xC4\xC4\xC4"
+                  "2\xC4\xBF");
+    });
+    // However narrow, the number and the icons stay whole and the title
+    // keeps a blank on each side.
+    s.screen.Then([&] {
+        for (int width = 6; width <= 40; ++width) {
+            TWindow* w = static_cast<TWindow*>(TProgram::deskTop->current);
+            w->ChangeBounds(TRect(40, 0, 40 + width, 10));
+            TProgram::application->Display().Repaint(*TProgram::application);
+            std::string row = s.screen.Text(40, 1, width);
+            SCOPED_TRACE(row);
+            EXPECT_EQ(row.substr(2, 3), "[\xFE]");
+            if (width >= 10) {
+                EXPECT_EQ(row.substr(static_cast<size_t>(width - 5), 3), "[\x18]");
+            }
+            if (width >= 12) {
+                EXPECT_EQ(row[static_cast<size_t>(width - 7)], '3');
+            }
+            // The title is longer than the room: it fills it, from the close
+            // icon to the number.
+            int room = width - 14;
+            if (room > 0) {
+                EXPECT_EQ(row.substr(5, static_cast<size_t>(room + 2)),
+                          " " + std::string(title).substr(0, static_cast<size_t>(room)) + " ");
+            } else {
+                EXPECT_EQ(row.find('B'), std::string::npos);
+            }
+        }
+    });
     s.Run();
 }
 

@@ -1,0 +1,150 @@
+// Memory that runs out. Every allocation of this test program goes through
+// the operator new below, which counts the blocks alive and can make one
+// chosen allocation find memory exhausted: the new handler is asked (it
+// gives back the safety pool) until it gives up with std::bad_alloc.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <new>
+
+#include "app_session.h"
+#include "textui/memory.h"
+#include "textui/menu_view.h"
+#include "textui/program.h"
+
+namespace {
+long allocations = 0;
+long failAt = 0;  // 0: no allocation fails
+bool failed = false;
+long alive = 0;
+bool onlyAfterFramework = false;
+
+// Counting for a start-up begins once the framework is built, that is once
+// the menu bar is in the application: what comes next is the greeting.
+bool counting() {
+    return onlyAfterFramework ? TProgram::menuBar && TProgram::menuBar->owner : true;
+}
+
+void* Allocate(std::size_t size) {
+    if (failAt != 0 && counting() && ++allocations == failAt) {
+        failed = true;
+        for (;;) {
+            std::new_handler handler = std::get_new_handler();
+            if (!handler) throw std::bad_alloc();
+            handler();
+        }
+    }
+    for (;;) {
+        if (void* p = std::malloc(size ? size : 1)) {
+            ++alive;
+            return p;
+        }
+        std::new_handler handler = std::get_new_handler();
+        if (!handler) throw std::bad_alloc();
+        handler();
+    }
+}
+}  // namespace
+
+void* operator new(std::size_t size) {
+    return Allocate(size);
+}
+void operator delete(void* p) noexcept {
+    if (p) --alive;
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    if (p) --alive;
+    std::free(p);
+}
+
+namespace {
+
+// Answers whatever the reader shows until the DOS menu is open, then ends it.
+struct Driver {
+    AppSession& s;
+    bool toldLowMemory = false;
+    bool reachedMenu = false;
+    void Next() {
+        s.screen.Then([this] {
+            if (s.screen.Contains("Not enough memory available")) {
+                toldLowMemory = true;
+                s.screen.Key(kbEnter);
+                Next();
+            } else if (s.screen.Contains("Welcome to Tipstream")) {
+                s.screen.Key(kbEnter);
+                Next();
+            } else {
+                reachedMenu = s.screen.Contains("Reduce Your Waste");
+                s.screen.Key(kbEsc).Key(kbEsc).Key(kbAltX);
+            }
+        });
+    }
+};
+
+}  // namespace
+
+TEST(OutOfMemory, RunningOutWhileTheWelcomeIsBuiltIsReportedAndTheReaderGoesOn) {
+    TipDirectory tips;
+    // Each allocation after the framework is built fails in turn. The first
+    // ones build the welcome dialog: each must be reported, and the reader
+    // goes on to its first menu. The sweep ends with the first failure that
+    // is no longer in the building (running the dialog, which is not under
+    // test here), or when none is left.
+    onlyAfterFramework = true;
+    int reported = 0;
+    for (long k = 1;; ++k) {
+        SCOPED_TRACE(k);
+        AppSession s;
+        Driver driver{s};
+        driver.Next();
+        allocations = 0;
+        failAt = k;
+        failed = false;
+        bool built = true;
+        try {
+            s.Start();
+        } catch (const std::bad_alloc&) {
+            built = false;
+        }
+        failAt = 0;
+        RestoreSafetyPool();
+        if (!failed || !built) break;
+        ASSERT_NO_THROW(s.app->Run());
+        EXPECT_TRUE(driver.toldLowMemory);
+        EXPECT_TRUE(driver.reachedMenu) << "the DOS menu still drops down";
+        ++reported;
+    }
+    onlyAfterFramework = false;
+    // The dialog, its three texts and its button, each with its insertion.
+    EXPECT_GE(reported, 9);
+}
+
+TEST(OutOfMemory, ATipThatRunsOutWhileLoadingKeepsWhatItReadAndLeaksNothing) {
+    TipDirectory dir;
+    std::string tip;
+    for (int i = 0; i < 40; ++i)
+        tip += "a line long enough to need its own block " + std::to_string(i) + "\r\n";
+    LoadViewer(dir, tip);  // whatever is made once, for the whole run
+    // Each allocation of the load fails in turn, the line inserts among
+    // them; what was made is given back in every case.
+    for (long k = 1;; ++k) {
+        SCOPED_TRACE(k);
+        long before = alive;
+        allocations = 0;
+        failAt = k;
+        failed = false;
+        try {
+            auto viewer = LoadViewer(dir, tip);
+            failAt = 0;
+            if (failed) {
+                EXPECT_LT(viewer->Lines->Count(), 40);
+            }
+        } catch (const std::bad_alloc&) {
+            // The viewer itself could not be made.
+        }
+        failAt = 0;
+        EXPECT_EQ(alive, before);
+        if (!failed) break;
+    }
+}
