@@ -87,10 +87,9 @@ void TFrame::Draw() {
             b.MoveChar(3, closeIcon, iconColor, 1);
         }
         if ((flags & wfZoom) && w >= 10) {
-            TPoint min, max;
-            window->SizeLimits(min, max);
+            // A window that merely fills a small screen is not zoomed.
             b.MoveStr(w - 5, "[ ]", frameColor);
-            b.MoveChar(w - 4, window->size == max ? unZoomIcon : zoomIcon, iconColor, 1);
+            b.MoveChar(w - 4, window->IsZoomed() ? unZoomIcon : zoomIcon, iconColor, 1);
         }
     }
     WriteLine(0, 0, w, 1, b);

@@ -146,6 +146,9 @@ void TWindow::Zoom() {
     placement_.zoomed = !placement_.zoomed;
     zoomRect = placement_.bounds;
     FitInOwner();
+    // The bounds may be the same (a window that filled a small screen);
+    // the zoom icon changes all the same.
+    if (frame) frame->DrawView();
 }
 
 void TWindow::Locate(TRect bounds) {

@@ -144,6 +144,21 @@ TEST(Resize, WindowsAndDialogsKeepTheirOwnBoundsAndComeBack) {
     s.Run();
 }
 
+// The zoom icon tells whether the window is zoomed, not whether it happens
+// to fill a small screen.
+TEST(Resize, TheZoomIconFollowsTheZoomNotTheSize) {
+    Session s;
+    s.Add(new TWindow(TRect(0, 0, 30, 10), "W", 1));
+    auto icon = [&] {
+        TPoint desk = TProgram::deskTop->size;
+        return s.screen.Cell(std::min(desk.x, 30) - 4, 1).ch;
+    };
+    s.screen.Resize(30, 12).Then([&] { EXPECT_EQ(icon(), 0x18) << "filling, not zoomed"; });
+    s.screen.Key(kbF5).Then([&] { EXPECT_EQ(icon(), 0x12) << "zoomed"; });
+    s.screen.Key(kbF5).Resize(80, 25).Then([&] { EXPECT_EQ(icon(), 0x18); });
+    s.Run();
+}
+
 TEST(Resize, MovingAndResizingByTheUserGivesNewOwnBounds) {
     Session s;
     TWindow* w = s.Add(new TWindow(TRect(40, 10, 70, 20), "W", 1));
