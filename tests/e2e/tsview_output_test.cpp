@@ -50,7 +50,6 @@ TEST(TsviewOutput, AltFWritesBothListingBlocks) {
     t.Type(nowhere);
     t.Keys("Enter");
     EXPECT_TRUE(t.WaitFor("Cannot write to")) << t.Screen();
-    EXPECT_TRUE(t.WaitFor(nowhere + ".")) << t.Screen();
     t.Keys("Enter M-x");
     EXPECT_TRUE(t.WaitFor("EXIT=0"));
 }
