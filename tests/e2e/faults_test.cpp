@@ -31,7 +31,8 @@ TEST(Faults, TermAndHangupRestoreTheTerminal) {
         std::string pid = dir.Read("pid");
         ASSERT_FALSE(pid.empty());
         ASSERT_EQ(std::system(("kill -" + std::string(signal) + " " + pid).c_str()), 0);
-        ASSERT_TRUE(t.WaitFor("STATUS="));
+        // The checks after the reader have all printed once the shell is done.
+        ASSERT_TRUE(t.WaitFor("EXIT="));
         std::string screen = t.Screen();
         EXPECT_EQ(screen.find("Welcome to Tipstream"), std::string::npos)
             << "the desktop's screen is gone";
