@@ -12,11 +12,14 @@ TEST(TsviewInTerminal, WelcomeMenusAndExit) {
     ASSERT_TRUE(t.WaitFor("Reduce Your Waste"));
     EXPECT_TRUE(t.WaitForGone("Welcome to Tipstream"));
     // The first title is highlighted: black on green.
-    std::string styled = t.StyledScreen();
-    auto at = styled.find("Reduce Your Waste");
-    ASSERT_NE(at, std::string::npos);
-    std::string before = styled.substr(at > 40 ? at - 40 : 0, 40);
-    EXPECT_NE(before.find("42m"), std::string::npos) << before;
+    std::string before;
+    EXPECT_TRUE(t.WaitUntil([&] {
+        const std::string styled = t.StyledScreen();
+        const auto at = styled.find("Reduce Your Waste");
+        if (at == std::string::npos) return false;
+        before = styled.substr(at > 40 ? at - 40 : 0, 40);
+        return before.find("42m") != std::string::npos;
+    })) << before;
     t.Keys("Escape Escape");
     EXPECT_TRUE(t.WaitForGone("Reduce Your Waste"));
     // Each menu opens on its first title and closes again.
@@ -62,7 +65,11 @@ TEST(TsviewInTerminal, ReadsATipFromTheProgramDirectory) {
 TEST(TsviewInTerminal, NoColorKeepsTheBlackAndWhiteLook) {
     TempDir dir;
     TmuxSession t("cd " + dir.path + " && NO_COLOR=1 " + utf8Terminal + " " + TsviewPath() + " +n");
-    ASSERT_TRUE(t.WaitFor("Welcome to Tipstream"));
+    // The whole first screen is up once its last line is.
+    ASSERT_TRUE(t.WaitUntil([&] {
+        return t.Line(2).find("Welcome") != std::string::npos &&
+               t.Line(24).find("F1 Help") != std::string::npos;
+    })) << t.Screen();
     std::string styled = t.StyledScreen();
     EXPECT_EQ(styled.find("44m"), std::string::npos) << "no blue desktop";
     t.Keys("Enter M-x");
