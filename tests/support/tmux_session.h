@@ -24,6 +24,7 @@
 #include <string>
 #include <system_error>
 #include <thread>
+#include <utility>
 
 class TmuxSession {
   public:
@@ -44,9 +45,14 @@ class TmuxSession {
         Tmux("wait-for -S begin");
     }
     ~TmuxSession() {
+        if (folder_.empty()) return;  // moved away
         Tmux("kill-server");
         std::error_code ignored;
         std::filesystem::remove_all(folder_, ignored);
+    }
+    // One owner for the server: a session moves, it is never copied.
+    TmuxSession(TmuxSession&& other) noexcept : folder_(std::move(other.folder_)) {
+        other.folder_.clear();
     }
     TmuxSession(const TmuxSession&) = delete;
     TmuxSession& operator=(const TmuxSession&) = delete;
