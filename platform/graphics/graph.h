@@ -14,6 +14,10 @@
 #include "graph_constants.h"
 #include "point_type.h"
 
+// The setting-up calls (registration, detection, initgraph) each leave their
+// own result for graphresult, grOk when they succeed, so an error left
+// unread by an earlier user of the library never shows up as theirs.
+
 // Registers a driver block (builtin_drivers.h); its number, or negative for
 // a damaged block. initgraph reads no driver files: only registered ones.
 int registerdriver(std::span<const uint8_t> driver);
@@ -27,9 +31,10 @@ void detectgraph(int& driver, int& mode);
 // fill, current position (0, 0). driver Detect detects first. The path is
 // not used: drivers come from registration. On failure driver holds the error.
 void initgraph(int& driver, int& mode, std::string_view path);
-// The result of the last failed call, then grOk again.
+// The result of the last failed call (or setting-up call), then grOk again.
 int graphresult();
-// Leaves the graphics mode; the terminal shows text again.
+// Leaves the graphics mode; the terminal shows text again. Nothing of the
+// mode is kept, not even an unread error: only the registrations stay.
 void closegraph();
 
 int getmaxx();

@@ -75,6 +75,7 @@ int graphresult() {
 
 void closegraph() {
     auto& screen = Graph().screen;
+    Graph().result = grOk;
     if (!screen) return;
     screen.reset();
     CurrentGraphicsDevice().Close();

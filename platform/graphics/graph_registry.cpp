@@ -41,6 +41,7 @@ int registerdriver(std::span<const uint8_t> block) {
     std::erase_if(drivers, [&](const DriverInfo& known) { return known.name == driver->name; });
     const int number = driver->modes.front().adapter;
     drivers.push_back(std::move(*driver));
+    SetGraphResult(grOk);
     return number;
 }
 
@@ -56,6 +57,7 @@ int registerfont(std::span<const uint8_t> block) {
         return number;
     }
     Graph().fonts.insert_or_assign(number, StrokeFont(std::move(*font)));
+    SetGraphResult(grOk);
     return number;
 }
 
@@ -68,4 +70,5 @@ void detectgraph(int& driver, int& mode) {
         return;
     }
     mode = BestMode(driver);
+    SetGraphResult(grOk);
 }

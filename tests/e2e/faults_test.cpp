@@ -6,7 +6,7 @@
 #include <sstream>
 #include <string>
 
-#include "tmux_session.h"
+#include "e2e_support.h"
 
 namespace {
 
@@ -31,7 +31,8 @@ TEST(Faults, TermAndHangupRestoreTheTerminal) {
         std::string pid = dir.Read("pid");
         ASSERT_FALSE(pid.empty());
         ASSERT_EQ(std::system(("kill -" + std::string(signal) + " " + pid).c_str()), 0);
-        ASSERT_TRUE(t.WaitFor("STATUS="));
+        // The checks after the reader have all printed once the shell is done.
+        ASSERT_TRUE(t.WaitFor("EXIT="));
         std::string screen = t.Screen();
         EXPECT_EQ(screen.find("Welcome to Tipstream"), std::string::npos)
             << "the desktop's screen is gone";
@@ -50,11 +51,9 @@ TEST(Faults, ASmallMemoryLimitGivesTheMessageAndTheReaderGoesOn) {
     TmuxSession t("cd " + dir.path + " && ulimit -v 9000 && " + utf8Terminal + " " + TsviewPath() +
                   " +n");
     ASSERT_TRUE(t.WaitFor("Welcome to Tipstream"));
-    t.Keys("Enter");
-    t.Keys("Enter");
+    t.Keys("Enter Enter");
     EXPECT_TRUE(t.WaitFor("Not enough memory available"));
-    t.Keys("Enter");
-    t.Keys("F1");
+    t.Keys("Enter F1");
     EXPECT_TRUE(t.WaitFor("Small help")) << t.Screen();
     t.Keys("M-x");
     EXPECT_TRUE(t.WaitFor("EXIT=0"));
@@ -65,13 +64,14 @@ TEST(Faults, ControlBytesOfATipNeverReachTheTerminal) {
     dir.Write("TSDOS000.TIP", "A\x1B[2J\x1B]0;pwned\x07 \x01\x0E end\r\n");
     TmuxSession t("cd " + dir.path + " && " + utf8Terminal + " " + TsviewPath() + " +n");
     ASSERT_TRUE(t.WaitFor("Welcome to Tipstream"));
-    t.Keys("Enter");
-    t.Keys("Enter");
-    ASSERT_TRUE(t.WaitFor("end"));
+    t.Keys("Enter Enter");
+    ASSERT_TRUE(t.WaitFor(" end"));
     // ESC shows as ←, BEL as •, 1 as ☺, 14 as ♫; the screen was not cleared.
     EXPECT_TRUE(t.WaitFor("A\u2190[2J\u2190]0;pwned\u2022 \u263A\u266B end")) << t.Screen();
     EXPECT_TRUE(t.WaitFor("Alt-F3 Close"));
-    EXPECT_EQ(t.Tmux("display -p -t 0 '#{pane_title}'").find("pwned"), std::string::npos);
+    EXPECT_EQ(t.Format("#{pane_title}").find("pwned"), std::string::npos);
+    ASSERT_TRUE(t.WaitUntil([&] { return t.Output().find("pwned") != std::string::npos; }));
+    EXPECT_EQ(t.Output().find("\x1B]0;pwned"), std::string::npos) << "no title sequence was sent";
     t.Keys("M-x");
     EXPECT_TRUE(t.WaitFor("EXIT=0"));
 }

@@ -2,7 +2,7 @@
 // the first tip found opens it at the match.
 #include <string>
 
-#include "tmux_session.h"
+#include "e2e_support.h"
 
 TEST(FindInTerminal, CtrlFTextEnterEnterOpensTheTipAtTheMatch) {
     TempDir dir;
@@ -10,8 +10,10 @@ TEST(FindInTerminal, CtrlFTextEnterEnterOpensTheTipAtTheMatch) {
     ASSERT_TRUE(t.WaitFor("Welcome to Tipstream Volume 6!"));
     t.Keys("Enter");
     ASSERT_TRUE(t.WaitFor("Reduce Your Waste"));
+    // Ctrl-F closes a menu that is open; the Escape only makes the start
+    // plain.
     t.Keys("Escape");
-    t.Keys("Escape");
+    ASSERT_TRUE(t.WaitForGone("Reduce Your Waste"));
     ASSERT_TRUE(t.WaitFor("Alt-P Print"));
     // The status line shows nothing new.
     EXPECT_EQ(t.Line(24).find("Find"), std::string::npos);
@@ -31,7 +33,7 @@ TEST(FindInTerminal, CtrlFTextEnterEnterOpensTheTipAtTheMatch) {
     EXPECT_LT(utl, msc);
     t.Keys("Enter");
     ASSERT_TRUE(t.WaitFor("type SMARTDRV /C to write")) << t.Screen();
-    EXPECT_FALSE(t.WaitFor(" Found ", 100));
+    EXPECT_EQ(t.Screen().find(" Found "), std::string::npos);
     EXPECT_NE(t.Screen().find("DOS 6.0 Double Trouble"), std::string::npos);
     // The match is drawn in its own colour: the colour changes right
     // before it and right after it.

@@ -3,11 +3,11 @@
 
 #include <string>
 
-#include "tmux_session.h"
+#include "e2e_support.h"
 
 TEST(Install, TheInstalledReaderFindsItsTipsFromAnyDirectory) {
-    char pattern[] = "/tmp/tipstream-prefix-XXXXXX";
-    std::string prefix = mkdtemp(pattern);
+    TempDir prefixDir;
+    const std::string prefix = prefixDir.path;
     std::string build = std::string(TIPSTREAM_BIN_DIR) + "/..";
     ASSERT_EQ(
         std::system(
@@ -24,14 +24,14 @@ TEST(Install, TheInstalledReaderFindsItsTipsFromAnyDirectory) {
     EXPECT_EQ(std::system(("'" + prefix + "/bin/killtree' --version > /dev/null").c_str()), 0);
     EXPECT_EQ(std::system(("'" + prefix + "/bin/drvready' --help > /dev/null").c_str()), 0);
     {
-        TmuxSession t("cd / && LANG=C.UTF-8 TERM=xterm-256color '" + prefix + "/bin/tsview' +n");
+        TempDir elsewhere;  // the tips are not where the reader starts
+        TmuxSession t("cd " + elsewhere.path + " && LANG=C.UTF-8 TERM=xterm-256color '" + prefix +
+                      "/bin/tsview' +n");
         ASSERT_TRUE(t.WaitFor("Welcome to Tipstream"));
-        t.Keys("Enter");
-        t.Keys("Enter");
-        EXPECT_TRUE(t.WaitFor("Reduce Your Waste"));
-        EXPECT_FALSE(t.WaitFor("Cannot open file", 300));
+        t.Keys("Enter Enter");
+        EXPECT_TRUE(t.WaitFor("Where did the rest of my disk go?")) << t.Screen();
+        EXPECT_EQ(t.Screen().find("Cannot open file"), std::string::npos);
         t.Keys("M-x");
         EXPECT_TRUE(t.WaitFor("EXIT=0"));
     }
-    std::system(("rm -rf '" + prefix + "'").c_str());
 }

@@ -6,7 +6,7 @@
 #include <thread>
 #include <vector>
 
-#include "tmux_session.h"
+#include "e2e_support.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The title screen in front of the real reader.
 #include <string>
 
-#include "tmux_session.h"
+#include "e2e_support.h"
 
 namespace {
 bool HasQuadrants(const std::string& screen) {
@@ -22,36 +22,34 @@ TEST(TitleScreen, EachFamilyShowsAndKeysTypedMeanwhileAreDropped) {
         TmuxSession t("cd " + dir.path + " && stty -g > before && " + utf8Terminal + " " +
                           TsviewPath() + " " + family + "; stty -g > after",
                       100, 40);
-        bool shown = false;
-        for (int i = 0; i < 40 && !shown; ++i) {
-            shown = HasQuadrants(t.Screen());
-            if (!shown) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        ASSERT_TRUE(shown) << t.Screen();
-        EXPECT_NE(t.Tmux("display -p -t 0 '#{alternate_on}'").find('1'), std::string::npos);
+        ASSERT_TRUE(t.WaitUntil([&] { return HasQuadrants(t.Screen()); })) << t.Screen();
+        EXPECT_EQ(t.Format("#{alternate_on}"), "1");
         // Enter and a menu key end the title screen and go nowhere.
+        t.Keys("Enter M-s");
+        ASSERT_TRUE(t.WaitFor("Welcome to Tipstream Volume 6!"));
+        // The next Enter closes the welcome and leaves the first menu open.
         t.Keys("Enter");
-        t.Keys("M-s");
-        ASSERT_TRUE(t.WaitFor("Welcome to Tipstream Volume 6!", 2000));
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        EXPECT_TRUE(t.WaitFor("Welcome to Tipstream Volume 6!", 100))
-            << "the welcome dialog is still up";
-        EXPECT_FALSE(t.WaitFor("A Comment Column", 100));
-        t.Keys("Enter");
+        ASSERT_TRUE(t.WaitFor("Reduce Your Waste"));
         t.Keys("M-x");
         ASSERT_TRUE(t.WaitFor("EXIT=0"));
+        ASSERT_TRUE(t.WaitUntil([&] { return t.Output().find("EXIT=0") != std::string::npos; }));
+        // Had a key of the title screen gone through, it would have opened a
+        // tip or another menu on the way.
+        const std::string output = t.Output();
+        EXPECT_EQ(output.find("A Comment Column"), std::string::npos) << "the menu key was dropped";
+        EXPECT_EQ(output.find("Where did the rest of my disk go?"), std::string::npos)
+            << "the Enter was dropped";
         EXPECT_EQ(dir.Read("before"), dir.Read("after")) << "the terminal modes are as they were";
         EXPECT_FALSE(HasQuadrants(t.Screen()));
     }
 }
 
-TEST(TitleScreen, PlusNStartsAtOnce) {
-    TmuxSession t("cd /tmp && " + utf8Terminal + " " + TsviewPath() + " +n");
-    auto start = std::chrono::steady_clock::now();
-    ASSERT_TRUE(t.WaitFor("Welcome to Tipstream Volume 6!", 2000));
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1500));
-    EXPECT_FALSE(HasQuadrants(t.Screen()));
-    t.Keys("Enter");
-    t.Keys("M-x");
+TEST(TitleScreen, PlusNLeavesItOut) {
+    TempDir dir;
+    TmuxSession t("cd " + dir.path + " && " + utf8Terminal + " " + TsviewPath() + " +n");
+    ASSERT_TRUE(t.WaitFor("Welcome to Tipstream Volume 6!"));
+    t.Keys("Enter M-x");
     EXPECT_TRUE(t.WaitFor("EXIT=0"));
+    ASSERT_TRUE(t.WaitUntil([&] { return t.Output().find("EXIT=0") != std::string::npos; }));
+    EXPECT_FALSE(HasQuadrants(t.Output())) << "no picture was ever drawn";
 }

@@ -4,18 +4,15 @@
 #include <sstream>
 #include <string>
 
-#include "tmux_session.h"
+#include "e2e_support.h"
 
 namespace {
 
 // Opens "Is It Ready Yet?", the tip with two listing blocks.
 void OpenDrvreadyTip(TmuxSession& t) {
     ASSERT_TRUE(t.WaitFor("Welcome to Tipstream"));
-    t.Keys("Enter");
-    t.Keys("M-u");
-    for (int i = 0; i < 5; ++i) t.Keys("Down");
-    t.Keys("Enter");
-    ASSERT_TRUE(t.WaitFor("Is It Ready Yet?"));
+    t.Keys("Enter M-u Down Down Down Down Down Enter");
+    ASSERT_TRUE(t.WaitFor("comes to a halt"));
 }
 }  // namespace
 
@@ -25,28 +22,35 @@ TEST(TsviewOutput, AltFWritesBothListingBlocks) {
     OpenDrvreadyTip(t);
     t.Keys("M-f");
     ASSERT_TRUE(t.WaitFor("Write listing to a file"));
-    t.Keys("TOFLOPPY.TXT");
+    t.Type("TOFLOPPY.TXT");
     t.Keys("Enter");
-    EXPECT_FALSE(t.WaitFor("Write listing to a file", 300));
+    EXPECT_TRUE(t.WaitForGone("Write listing to a file"));
+    // The dialog shows again once the first listing is written.
+    t.Keys("M-f");
+    ASSERT_TRUE(t.WaitFor("Write listing to a file"));
     std::string listing = dir.Read("TOFLOPPY.TXT");
     EXPECT_NE(listing.find("ERRORLEVEL"), std::string::npos);
     EXPECT_NE(listing.find("#!/bin/sh"), std::string::npos);
     EXPECT_EQ(listing.find("LISTING ----"), std::string::npos) << "no marker line";
+    ASSERT_GE(listing.size(), 2u);
     EXPECT_EQ(listing.substr(listing.size() - 2), "\r\n");
-    // The second time, the question; Enter (Yes) rewrites it the same.
-    t.Keys("M-f");
-    t.Keys("TOFLOPPY.TXT");
+    // The second time, the question; Enter (Yes) writes the listing over
+    // what the file holds by then.
+    dir.Write("TOFLOPPY.TXT", "older contents\r\n");
+    t.Type("TOFLOPPY.TXT");
     t.Keys("Enter");
     EXPECT_TRUE(t.WaitFor("exists. Overwrite?"));
     t.Keys("Enter");
-    EXPECT_EQ(dir.Read("TOFLOPPY.TXT"), listing);
-    // A place that cannot be written.
+    EXPECT_TRUE(t.WaitUntil([&] { return dir.Read("TOFLOPPY.TXT") == listing; }))
+        << dir.Read("TOFLOPPY.TXT");
+    // A place that cannot be written: a folder that is not there.
+    const std::string nowhere = dir.path + "/none/x.txt";
     t.Keys("M-f");
-    t.Keys("/proc/x.txt");
+    ASSERT_TRUE(t.WaitFor("Write listing to a file"));
+    t.Type(nowhere);
     t.Keys("Enter");
-    EXPECT_TRUE(t.WaitFor("Cannot write to /proc/x.txt."));
-    t.Keys("Enter");
-    t.Keys("M-x");
+    EXPECT_TRUE(t.WaitFor("Cannot write to")) << t.Screen();
+    t.Keys("Enter M-x");
     EXPECT_TRUE(t.WaitFor("EXIT=0"));
 }
 
@@ -56,14 +60,13 @@ TEST(TsviewOutput, AltPPrintsThroughTheConfiguredPrinter) {
     TmuxSession t("cd " + dir.path + " && TSVIEW_PRINTER='|cat >> " + printed + "' " +
                   utf8Terminal + " " + TsviewPath() + " +n");
     OpenDrvreadyTip(t);
-    t.Keys("M-p");
-    t.Keys("M-p");
+    t.Keys("M-p M-p");
     // Both runs are there once the file holds two form feeds.
     std::string out;
-    for (int i = 0; i < 100 && std::count(out.begin(), out.end(), '\f') < 2; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ASSERT_TRUE(t.WaitUntil([&] {
         out = dir.Read("printed");
-    }
+        return std::count(out.begin(), out.end(), '\f') == 2;
+    })) << out;
     ASSERT_GT(out.size(), 100u);
     EXPECT_EQ(out.substr(0, 20), "Is It Ready Yet?\r\n\r\n");
     size_t half = out.size() / 2;
@@ -81,11 +84,10 @@ TEST(TsviewOutput, APrinterThatFailsIsReportedAndTriedAgain) {
     t.Keys("M-p");
     EXPECT_TRUE(t.WaitFor("Printer error; please check your"));
     t.Keys("Enter");
-    EXPECT_FALSE(t.WaitFor("Printer error", 300));
+    EXPECT_TRUE(t.WaitForGone("Printer error"));
     t.Keys("M-p");
     EXPECT_TRUE(t.WaitFor("Printer error; please check your"));
-    t.Keys("Enter");
-    t.Keys("M-x");
+    t.Keys("Enter M-x");
     EXPECT_TRUE(t.WaitFor("EXIT=0"));
 }
 
@@ -95,8 +97,7 @@ TEST(TsviewOutput, NoPrinterAtAllDoesNotHang) {
                   " " + TsviewPath() + " +n");
     OpenDrvreadyTip(t);
     t.Keys("M-p");
-    EXPECT_TRUE(t.WaitFor("Printer error; please check your", 3000));
-    t.Keys("Enter");
-    t.Keys("M-x");
+    EXPECT_TRUE(t.WaitFor("Printer error; please check your"));
+    t.Keys("Enter M-x");
     EXPECT_TRUE(t.WaitFor("EXIT=0"));
 }

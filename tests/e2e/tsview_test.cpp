@@ -1,71 +1,77 @@
 #include <string>
 
-#include "tmux_session.h"
-
-namespace {}
+#include "e2e_support.h"
 
 TEST(TsviewInTerminal, WelcomeMenusAndExit) {
-    TmuxSession t("cd /tmp && " + utf8Terminal + " " + TsviewPath() + " +n");
+    TempDir dir;
+    TmuxSession t("cd " + dir.path + " && " + utf8Terminal + " " + TsviewPath() + " +n");
     ASSERT_TRUE(t.WaitFor("Welcome to Tipstream Volume 6!"));
     EXPECT_NE(t.Line(4).find("Welcome to Tipstream Volume 6!"), std::string::npos);
     EXPECT_EQ(t.Line(24).substr(0, 28), " F1 Help  F5 Zoom  F6 Next  ");
     t.Keys("Enter");
     ASSERT_TRUE(t.WaitFor("Reduce Your Waste"));
-    EXPECT_FALSE(t.WaitFor("Welcome to Tipstream", 200));
+    EXPECT_TRUE(t.WaitForGone("Welcome to Tipstream"));
     // The first title is highlighted: black on green.
-    std::string styled = t.StyledScreen();
-    auto at = styled.find("Reduce Your Waste");
-    ASSERT_NE(at, std::string::npos);
-    std::string before = styled.substr(at > 40 ? at - 40 : 0, 40);
-    EXPECT_NE(before.find("42m"), std::string::npos) << before;
-    t.Keys("Escape");
-    t.Keys("Escape");
-    EXPECT_FALSE(t.WaitFor("Reduce Your Waste", 300));
-    for (const char* key : {"M-s", "M-u", "M-w", "M-r", "M-m"}) {
-        t.Keys(key);
-        t.Keys("Escape");
-        t.Keys("Escape");
+    std::string before;
+    EXPECT_TRUE(t.WaitUntil([&] {
+        const std::string styled = t.StyledScreen();
+        const auto at = styled.find("Reduce Your Waste");
+        if (at == std::string::npos) return false;
+        before = styled.substr(at > 40 ? at - 40 : 0, 40);
+        return before.find("42m") != std::string::npos;
+    })) << before;
+    t.Keys("Escape Escape");
+    EXPECT_TRUE(t.WaitForGone("Reduce Your Waste"));
+    // Each menu opens on its first title and closes again.
+    struct Menu {
+        const char* key;
+        const char* first;
+    };
+    for (const Menu& menu :
+         {Menu{"M-s", "A Comment Column for 1-2-3"}, Menu{"M-u", "Clearing Killer Keystrokes"},
+          Menu{"M-w", "Stealth Icons"}, Menu{"M-r", "Merging Macros in WordPerfect"},
+          Menu{"M-m", "Great Escapes"}}) {
+        t.Keys(menu.key);
+        EXPECT_TRUE(t.WaitFor(menu.first)) << menu.key;
+        t.Keys("Escape Escape");
+        EXPECT_TRUE(t.WaitForGone(menu.first)) << menu.key;
     }
     t.Keys("M-w");
     EXPECT_TRUE(t.WaitFor("The World's Cheapest Sound Card"));
-    t.Keys("Escape");
-    t.Keys("Escape");
+    t.Keys("Escape Escape");
+    EXPECT_TRUE(t.WaitForGone("The World's Cheapest Sound Card"));
     // F10 opens the bar at the caption used last.
-    t.Keys("F10");
-    t.Keys("Down");
+    t.Keys("F10 Down");
     EXPECT_TRUE(t.WaitFor("Stealth Icons"));
-    t.Keys("Escape");
-    t.Keys("Escape");
-    t.Keys("M-x");
+    t.Keys("Escape Escape M-x");
     ASSERT_TRUE(t.WaitFor("EXIT=0"));
     // Back on the normal screen: nothing of the desktop is left.
     EXPECT_EQ(t.Screen().find("Alt-F3 Close"), std::string::npos);
 }
 
 TEST(TsviewInTerminal, ReadsATipFromTheProgramDirectory) {
-    TmuxSession t("cd / && " + utf8Terminal + " " + TsviewPath() + " +n");
+    TempDir elsewhere;  // the tips are not where the reader starts
+    TmuxSession t("cd " + elsewhere.path + " && " + utf8Terminal + " " + TsviewPath() + " +n");
     ASSERT_TRUE(t.WaitFor("Welcome to Tipstream"));
-    t.Keys("Enter");
-    t.Keys("M-u");
-    t.Keys("Down");
-    t.Keys("Down");
-    t.Keys("Down");
-    t.Keys("Enter");
+    t.Keys("Enter M-u Down Down Down Enter");
     ASSERT_TRUE(t.WaitFor("Everything Must Go"));
     EXPECT_TRUE(t.WaitFor("KILLTREE"));
-    t.Keys("PageDown");
-    t.Keys("F1");
+    t.Keys("PageDown F1");
     EXPECT_TRUE(t.WaitFor("Tipstream Volume 6 Help"));
     t.Keys("M-x");
     EXPECT_TRUE(t.WaitFor("EXIT=0"));
 }
 
 TEST(TsviewInTerminal, NoColorKeepsTheBlackAndWhiteLook) {
-    TmuxSession t("cd /tmp && NO_COLOR=1 " + utf8Terminal + " " + TsviewPath() + " +n");
-    ASSERT_TRUE(t.WaitFor("Welcome to Tipstream"));
+    TempDir dir;
+    TmuxSession t("cd " + dir.path + " && NO_COLOR=1 " + utf8Terminal + " " + TsviewPath() + " +n");
+    // The whole first screen is up once its last line is.
+    ASSERT_TRUE(t.WaitUntil([&] {
+        return t.Line(2).find("Welcome") != std::string::npos &&
+               t.Line(24).find("F1 Help") != std::string::npos;
+    })) << t.Screen();
     std::string styled = t.StyledScreen();
     EXPECT_EQ(styled.find("44m"), std::string::npos) << "no blue desktop";
-    t.Keys("Enter");
-    t.Keys("M-x");
+    t.Keys("Enter M-x");
     EXPECT_TRUE(t.WaitFor("EXIT=0"));
 }

@@ -1,4 +1,8 @@
 // Modes, detection, results and colours of the graphics library.
+#include <functional>
+#include <utility>
+#include <vector>
+
 #include "graphics/palette.h"
 #include "graphics_test_support.h"
 
@@ -145,3 +149,28 @@ TEST_F(GraphMode, ColoursAboveTheModesMaximumKeepTheirLowBits) {
 }
 
 }  // namespace
+
+TEST_F(GraphMode, AnUnreadErrorIsGoneAfterClosegraphAndAfterEachSettingUpCall) {
+    const std::vector<std::pair<const char*, std::function<void()>>> fresh_starts = {
+        {"closegraph", [] { closegraph(); }},
+        {"registerdriver", [] { registerdriver(CgaDriver()); }},
+        {"registerfont", [] { registerfont(TriplexFontBlock()); }},
+        {"detectgraph",
+         [] {
+             int driver = 0, mode = 0;
+             detectgraph(driver, mode);
+         }},
+        {"initgraph",
+         [] {
+             int driver = EGA, mode = EGAHi;
+             initgraph(driver, mode, "");
+         }},
+    };
+    for (const auto& [name, start] : fresh_starts) {
+        Enter(EGA, EGAHi);
+        setpalette(16, 1);  // an error nobody reads
+        start();
+        EXPECT_EQ(graphresult(), grOk) << name;
+        closegraph();
+    }
+}

@@ -3,15 +3,13 @@
 // picture left and no typed key or terminal answer left unread, also when
 // a signal ends the program during the wait.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <functional>
 #include <string>
-#include <thread>
+#include <utility>
+
+#include "tmux_session.h"
 
 namespace {
 
@@ -26,12 +24,6 @@ std::string Output(const std::string& command) {
     return out;
 }
 
-std::string Quoted(const std::string& text) {
-    std::string quoted = "'";
-    for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
-
 bool HasQuadrants(const std::string& text) {
     // U+2580..U+259F: E2 96 80..9F.
     for (size_t i = 0; i + 2 < text.size(); ++i)
@@ -42,67 +34,45 @@ bool HasQuadrants(const std::string& text) {
     return false;
 }
 
-class TmuxPane {
+constexpr char kEnterAlternate[] = "\x1b[?1049h";
+
+// A shell in a tmux pane that runs the probe between two readings of the
+// terminal modes.
+class ProbeShell {
   public:
-    TmuxPane() {
-        static int serial = 0;
-        socket_ = "tipstream-title-" + std::to_string(getpid()) + "-" + std::to_string(serial++);
-        dir_ = std::filesystem::temp_directory_path() / socket_;
-        std::filesystem::create_directories(dir_);
-        Tmux("new-session -d -s title -x 100 -y 30 " +
-             Quoted("env PS1='$ ' bash --norc --noprofile"));
-        WaitFor([&] { return Capture().find('$') != std::string::npos; });
-    }
-    ~TmuxPane() {
-        Tmux("kill-server");
-        std::filesystem::remove_all(dir_);
-    }
+    ProbeShell() : pane_("env PS1='$ ' bash --norc --noprofile", 100, 30) { pane_.WaitFor("$"); }
 
-    std::string Tmux(const std::string& arguments) const {
-        return Output("tmux -L " + socket_ + " -f /dev/null " + arguments + " 2>&1");
-    }
-    void Type(const std::string& text) const { Tmux("send-keys -t title -l " + Quoted(text)); }
-    void Press(const std::string& key) const { Tmux("send-keys -t title " + key); }
-    std::string Capture() const { return Tmux("capture-pane -p -t title"); }
-    std::string Format(const std::string& format) const {
-        std::string value = Tmux("display -p -t title " + Quoted(format));
-        while (!value.empty() && value.back() == '\n') value.pop_back();
-        return value;
-    }
-    bool Alternate() const { return Format("#{alternate_on}") == "1"; }
-    bool CursorShown() const { return Format("#{cursor_flag}") == "1"; }
-
-    bool WaitFor(const std::function<bool()>& condition) const {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
-        while (std::chrono::steady_clock::now() < deadline) {
-            if (condition()) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        return false;
-    }
+    TmuxSession& Pane() { return pane_; }
+    bool Alternate() { return pane_.Format("#{alternate_on}") == "1"; }
+    bool CursorShown() { return pane_.Format("#{cursor_flag}") == "1"; }
+    bool PictureShown() { return Alternate() && HasQuadrants(pane_.Screen()); }
 
     // Runs the probe with the switch after saving the terminal modes; then,
     // unless `checks` is false, the checks of CheckAfterwards.
     void StartProbe(const std::string& argument, const std::string& environment = "",
-                    bool checks = true) const {
+                    bool checks = true) {
         const std::string probe = std::getenv("TITLE_SCREEN_PROBE");
-        Type("stty -g > " + File("before") + "; " + environment + " PROBE_PID_FILE=" + File("pid") +
-             " " + probe + " " + argument + (checks ? "; " + Checks() : ""));
-        Press("Enter");
+        pane_.Type("stty -g > " + pane_.File("before") + "; " + environment +
+                   " PROBE_PID_FILE=" + pane_.File("pid") + " " + probe + " " + argument +
+                   (checks ? "; " + Checks() : ""));
+        pane_.Keys("Enter");
     }
     // Prints "RC=" with the last exit code, and "SAME-MODES" when the modes
     // are those saved before the probe (upper case, so that the command
     // line itself never matches).
-    void CheckAfterwards() const {
-        Type(Checks());
-        Press("Enter");
+    void CheckAfterwards() {
+        pane_.Type(Checks());
+        pane_.Keys("Enter");
     }
-    // The checks have printed and the prompt is back.
-    bool Done() const {
-        const std::string screen = Capture();
-        return screen.find("RC=") != std::string::npos && PromptLine(screen) == "$";
+    // Waits until the checks have printed and the prompt is back, with
+    // nothing typed after it.
+    bool WaitUntilDone() {
+        return pane_.WaitUntil([&] {
+            const std::string screen = pane_.Screen();
+            return screen.find("RC=") != std::string::npos && PromptLine(screen) == "$";
+        });
     }
-    std::string ProbePid() const { return Output("cat " + File("pid") + " 2>/dev/null"); }
+    std::string ProbePid() { return Output("cat " + pane_.File("pid") + " 2>/dev/null"); }
 
     // The last line of the pane: the prompt, and whatever reached it.
     static std::string PromptLine(const std::string& screen) {
@@ -113,64 +83,61 @@ class TmuxPane {
     }
 
   private:
-    std::string File(const std::string& name) const { return (dir_ / name).string(); }
-    std::string Checks() const {
-        return "echo rc=$? | tr a-z A-Z; stty -g > " + File("after") + "; cmp -s " +
-               File("before") + " " + File("after") + " && echo same-modes | tr a-z A-Z";
+    std::string Checks() {
+        return "echo rc=$? | tr a-z A-Z; stty -g > " + pane_.File("after") + "; cmp -s " +
+               pane_.File("before") + " " + pane_.File("after") +
+               " && echo same-modes | tr a-z A-Z";
     }
 
-    std::string socket_;
-    std::filesystem::path dir_;
+    TmuxSession pane_;
 };
 
-// What the probe printed: elapsed time and bytes left unread.
-struct ProbeReport {
+// What the probe printed: bytes left unread, or -1 without its report.
+int Leftover(const std::string& screen) {
     int elapsed_ms = -1;
     int leftover = -1;
-};
-
-ProbeReport Report(const std::string& screen) {
-    ProbeReport report;
     const size_t at = screen.find("title-probe: elapsed_ms=");
     if (at != std::string::npos)
-        std::sscanf(screen.c_str() + at, "title-probe: elapsed_ms=%d leftover=%d",
-                    &report.elapsed_ms, &report.leftover);
-    return report;
+        std::sscanf(screen.c_str() + at, "title-probe: elapsed_ms=%d leftover=%d", &elapsed_ms,
+                    &leftover);
+    return leftover;
 }
 
 TEST(TitleScreenInTmux, EachFamilyShowsAndTypedKeysAreDiscarded) {
     ASSERT_NE(std::getenv("TITLE_SCREEN_PROBE"), nullptr);
     for (const std::string argument : {"+e", "+h", "+c"}) {
         SCOPED_TRACE(argument);
-        TmuxPane pane;
-        pane.StartProbe(argument);
-        ASSERT_TRUE(pane.WaitFor([&] { return pane.Alternate() && HasQuadrants(pane.Capture()); }))
-            << pane.Capture();
-        EXPECT_FALSE(pane.CursorShown());
-        pane.Type("xyz");  // the first ends the wait, all are discarded
-        ASSERT_TRUE(pane.WaitFor([&] { return pane.Done(); })) << pane.Capture();
-        const std::string screen = pane.Capture();
-        const ProbeReport report = Report(screen);
-        EXPECT_EQ(report.leftover, 0) << screen;
-        EXPECT_LT(report.elapsed_ms, 4000) << "the key ended the wait";
+        ProbeShell shell;
+        shell.StartProbe(argument);
+        ASSERT_TRUE(shell.Pane().WaitUntil([&] { return shell.PictureShown(); }))
+            << shell.Pane().Screen();
+        EXPECT_FALSE(shell.CursorShown());
+        shell.Pane().Type("xyz");  // the first ends the wait, all are discarded
+        ASSERT_TRUE(shell.WaitUntilDone()) << shell.Pane().Screen();
+        const std::string screen = shell.Pane().Screen();
+        EXPECT_EQ(Leftover(screen), 0) << screen;
         EXPECT_NE(screen.find("RC=0"), std::string::npos) << screen;
         EXPECT_NE(screen.find("SAME-MODES"), std::string::npos) << screen;
         EXPECT_FALSE(HasQuadrants(screen)) << screen;
-        EXPECT_FALSE(pane.Alternate());
-        EXPECT_TRUE(pane.CursorShown());
+        EXPECT_FALSE(shell.Alternate());
+        EXPECT_TRUE(shell.CursorShown());
     }
 }
 
-TEST(TitleScreenInTmux, WithoutAKeyTheScreenStaysFourSeconds) {
-    TmuxPane pane;
-    pane.StartProbe("+e");
-    ASSERT_TRUE(pane.WaitFor([&] { return pane.Done(); })) << pane.Capture();
-    const std::string screen = pane.Capture();
-    const ProbeReport report = Report(screen);
-    EXPECT_GE(report.elapsed_ms, 4000) << screen;
-    EXPECT_EQ(report.leftover, 0) << "the terminal's answers were all read";
+// The length of the wait is the unit tests' (with a clock of their own);
+// here the picture goes by itself and leaves the terminal as it was.
+TEST(TitleScreenInTmux, WithoutAKeyTheScreenEndsByItself) {
+    ProbeShell shell;
+    shell.StartProbe("+e");
+    ASSERT_TRUE(shell.Pane().WaitUntil([&] { return shell.PictureShown(); }))
+        << shell.Pane().Screen();
+    ASSERT_TRUE(shell.WaitUntilDone()) << shell.Pane().Screen();
+    const std::string screen = shell.Pane().Screen();
+    EXPECT_EQ(Leftover(screen), 0) << "the terminal's answers were all read";
+    EXPECT_NE(screen.find("RC=0"), std::string::npos) << screen;
     EXPECT_NE(screen.find("SAME-MODES"), std::string::npos) << screen;
-    EXPECT_TRUE(pane.CursorShown());
+    EXPECT_FALSE(shell.Alternate());
+    EXPECT_TRUE(shell.CursorShown());
 }
 
 TEST(TitleScreenInTmux, ASignalDuringTheWaitRestoresTheTerminalThenEndsTheProgram) {
@@ -181,29 +148,30 @@ TEST(TitleScreenInTmux, ASignalDuringTheWaitRestoresTheTerminalThenEndsTheProgra
     };
     for (const Case& c : {Case{"TERM", 15, false}, Case{"HUP", 1, false}, Case{"INT", 2, true}}) {
         SCOPED_TRACE(c.name);
-        TmuxPane pane;
+        ProbeShell shell;
         // Ctrl-C also ends the shell's command list, so the checks follow
         // as a command of their own.
-        pane.StartProbe("+e", "", !c.from_keyboard);
-        ASSERT_TRUE(pane.WaitFor([&] { return pane.Alternate() && HasQuadrants(pane.Capture()); }))
-            << pane.Capture();
+        shell.StartProbe("+e", "", !c.from_keyboard);
+        ASSERT_TRUE(shell.Pane().WaitUntil([&] { return shell.PictureShown(); }))
+            << shell.Pane().Screen();
         if (c.from_keyboard) {
-            pane.Press("C-c");
-            ASSERT_TRUE(pane.WaitFor([&] { return !pane.Alternate(); })) << pane.Capture();
-            pane.CheckAfterwards();
+            shell.Pane().Keys("C-c");
+            ASSERT_TRUE(shell.Pane().WaitUntil([&] { return !shell.Alternate(); }))
+                << shell.Pane().Screen();
+            shell.CheckAfterwards();
         } else {
-            const std::string pid = pane.ProbePid();
+            const std::string pid = shell.ProbePid();
             ASSERT_FALSE(pid.empty());
             ASSERT_EQ(std::system(("kill -" + std::string(c.name) + " " + pid).c_str()), 0);
         }
-        ASSERT_TRUE(pane.WaitFor([&] { return pane.Done(); })) << pane.Capture();
-        const std::string screen = pane.Capture();
+        ASSERT_TRUE(shell.WaitUntilDone()) << shell.Pane().Screen();
+        const std::string screen = shell.Pane().Screen();
         EXPECT_NE(screen.find("RC=" + std::to_string(128 + c.number)), std::string::npos) << screen;
         EXPECT_EQ(screen.find("title-probe:"), std::string::npos) << "the program ended";
         EXPECT_NE(screen.find("SAME-MODES"), std::string::npos) << screen;
         EXPECT_FALSE(HasQuadrants(screen)) << screen;
-        EXPECT_FALSE(pane.Alternate());
-        EXPECT_TRUE(pane.CursorShown());
+        EXPECT_FALSE(shell.Alternate());
+        EXPECT_TRUE(shell.CursorShown());
     }
 }
 
@@ -211,12 +179,18 @@ TEST(TitleScreenInTmux, NoTitleScreenWithPlusNOrADumbTerminal) {
     for (const auto& [argument, environment] :
          {std::pair{"+n", ""}, std::pair{"+e", "TERM=dumb"}, std::pair{"", "TERM="}}) {
         SCOPED_TRACE(std::string(argument) + " " + environment);
-        TmuxPane pane;
-        pane.StartProbe(argument, environment);
-        ASSERT_TRUE(pane.WaitFor([&] { return pane.Done(); })) << pane.Capture();
-        const std::string screen = pane.Capture();
-        EXPECT_LT(Report(screen).elapsed_ms, 1000) << "no wait: " << screen;
+        ProbeShell shell;
+        shell.StartProbe(argument, environment);
+        ASSERT_TRUE(shell.WaitUntilDone()) << shell.Pane().Screen();
+        const std::string screen = shell.Pane().Screen();
+        EXPECT_EQ(Leftover(screen), 0) << screen;
         EXPECT_NE(screen.find("SAME-MODES"), std::string::npos) << screen;
+        // All the probe wrote is in the record once the checks' line is.
+        ASSERT_TRUE(shell.Pane().WaitUntil(
+            [&] { return shell.Pane().Output().find("SAME-MODES") != std::string::npos; }));
+        const std::string output = shell.Pane().Output();
+        EXPECT_EQ(output.find(kEnterAlternate), std::string::npos) << "never took the screen";
+        EXPECT_FALSE(HasQuadrants(output)) << "never drew";
     }
 }
 
@@ -224,9 +198,7 @@ TEST(TitleScreenInTmux, NotATerminalMeansNoTitleScreen) {
     const std::string probe = std::getenv("TITLE_SCREEN_PROBE");
     const std::string out = Output(probe + " +e < /dev/null | cat");
     EXPECT_EQ(out.find('\x1b'), std::string::npos) << "no escape sequences into a pipe";
-    const ProbeReport report = Report(out);
-    EXPECT_GE(report.elapsed_ms, 0) << out;
-    EXPECT_LT(report.elapsed_ms, 1000) << out;
+    EXPECT_NE(out.find("title-probe: elapsed_ms="), std::string::npos) << out;
 }
 
 }  // namespace

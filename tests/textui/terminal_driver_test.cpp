@@ -22,6 +22,7 @@
 
 #include "textui/cp437.h"
 #include "textui/keys.h"
+#include "tmux_session.h"
 
 // How attributes look --------------------------------------------------
 
@@ -637,34 +638,20 @@ TEST(TerminalDriverInTmux, EchoChild) {
 
 TEST(TerminalDriverInTmux, KeysAsTmuxSendsThem) {
     if (!RunQuietly("tmux -V")) GTEST_SKIP() << "tmux is not installed";
-    char dir[] = "/tmp/tipstream-tmux-XXXXXX";
-    ASSERT_NE(mkdtemp(dir), nullptr);
-    const std::string reportPath = std::string(dir) + "/report";
-    const std::string tmux = "tmux -S " + std::string(dir) + "/socket -f /dev/null";
-    // The private server goes, however the test ends.
-    struct TServerGuard {
-        std::string tmux;
-        std::string dir;
-        ~TServerGuard() {
-            RunQuietly(tmux + " kill-server");
-            RunQuietly("rm -rf " + dir);
-        }
-    } guard{tmux, dir};
     char self[4096] = {};
     ASSERT_GT(readlink("/proc/self/exe", self, sizeof self - 1), 0);
-    ASSERT_TRUE(RunQuietly(tmux + " new-session -d -x 80 -y 25 'env LC_ALL=C.UTF-8 " +
-                           kTmuxReportVariable + "=" + reportPath + " " + self +
-                           " --gtest_filter=TerminalDriverInTmux.EchoChild'"));
+    // The child writes its report into the session's folder, where it starts.
+    TmuxSession tmux(std::string("env LC_ALL=C.UTF-8 ") + kTmuxReportVariable + "=report " + self +
+                     " --gtest_filter=TerminalDriverInTmux.EchoChild");
 
     std::vector<std::string> lines;
     auto waitForLines = [&](size_t count) {
-        for (int i = 0; i < 250 && lines.size() < count; ++i) {
-            usleep(20000);
-            std::stringstream text(ReadFile(reportPath));
+        return tmux.WaitUntil([&] {
+            std::stringstream text(ReadFile(tmux.File("report")));
             lines.clear();
             for (std::string line; std::getline(text, line);) lines.push_back(line);
-        }
-        return lines.size() >= count;
+            return lines.size() >= count;
+        });
     };
     ASSERT_TRUE(waitForLines(1));
     EXPECT_EQ(lines[0], "shown 80x25 mode 3");
@@ -699,11 +686,11 @@ TEST(TerminalDriverInTmux, KeysAsTmuxSendsThem) {
         {"z", Key(KeyCodeOfChar('z'))},
     };
     for (const auto& c : cases) {
-        ASSERT_TRUE(RunQuietly(tmux + " send-keys " + c.tmuxKey));
+        tmux.Keys(c.tmuxKey);
         size_t next = lines.size() + 1;
         ASSERT_TRUE(waitForLines(next)) << c.tmuxKey;
         EXPECT_EQ(lines[next - 1], c.reported) << c.tmuxKey;
     }
-    RunQuietly(tmux + " send-keys q");
+    tmux.Keys("q");
     EXPECT_TRUE(waitForLines(lines.size() + 1));
 }
