@@ -1,16 +1,12 @@
 // The real reader in a terminal that is shrunk to a single cell and grown
 // back: the screen comes back as it was.
-#include <chrono>
 #include <set>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "e2e_support.h"
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 const std::string tipText =
     "A tip\r\n\r\nSome text before the listing.\r\n---- BEGIN LISTING ----\r\n@ECHO OFF\r\n"
@@ -104,21 +100,10 @@ std::vector<std::vector<Cell>> Cells(const std::string& styled) {
     return rows;
 }
 
-// Waits until test holds, at most timeoutMs.
-template <class Test>
-bool WaitUntil(Test test, int timeoutMs = 5000) {
-    auto end = Clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (Clock::now() < end) {
-        if (test()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return false;
-}
-
 void ResizeTo(TmuxSession& t, int width, int height) {
     t.Tmux("resize-window -t 0 -x " + std::to_string(width) + " -y " + std::to_string(height));
     std::string size = std::to_string(width) + "x" + std::to_string(height) + "\n";
-    ASSERT_TRUE(WaitUntil([&] {
+    ASSERT_TRUE(t.WaitUntil([&] {
         return t.Tmux("display -p -t 0 '#{pane_width}x#{pane_height}'") == size;
     })) << "the pane did not take "
         << size;
@@ -139,14 +124,14 @@ void ResizeSequenceRestoresTheScreen(TmuxSession& t) {
     std::string statusRow = TrimRight(t.Line(24));
     ASSERT_FALSE(statusRow.empty());
     ResizeTo(t, 20, 5);
-    EXPECT_TRUE(WaitUntil([&] { return ShowsStatusLine(t, 5, statusRow); })) << t.Screen();
+    EXPECT_TRUE(t.WaitUntil([&] { return ShowsStatusLine(t, 5, statusRow); })) << t.Screen();
     // A single cell looks the same whatever is drawn: that the program went
     // on from there shows at the next size.
     ResizeTo(t, 1, 1);
     ResizeTo(t, 60, 20);
-    EXPECT_TRUE(WaitUntil([&] { return ShowsStatusLine(t, 20, statusRow); })) << t.Screen();
+    EXPECT_TRUE(t.WaitUntil([&] { return ShowsStatusLine(t, 20, statusRow); })) << t.Screen();
     ResizeTo(t, 80, 25);
-    EXPECT_TRUE(WaitUntil([&] { return Cells(t.StyledScreen()) == Cells(before); }))
+    EXPECT_TRUE(t.WaitUntil([&] { return Cells(t.StyledScreen()) == Cells(before); }))
         << "before:\n"
         << beforeText << "now:\n"
         << t.Screen();
@@ -171,7 +156,7 @@ TEST(ResizeInTerminal, TipWindowsAndTheFileDialogComeBack) {
         t.Keys("Enter");
         std::string number = std::to_string(i + 1);
         // Its number on its top border, one row further down each.
-        ASSERT_TRUE(WaitUntil([&] {
+        ASSERT_TRUE(t.WaitUntil([&] {
             return t.Line(i + 1).find(number + "═") != std::string::npos;
         })) << t.Screen();
     }
@@ -180,7 +165,7 @@ TEST(ResizeInTerminal, TipWindowsAndTheFileDialogComeBack) {
     ASSERT_TRUE(t.WaitFor("Write listing to a file"));
     ResizeSequenceRestoresTheScreen(t);
     t.Keys("Escape");
-    ASSERT_TRUE(WaitUntil([&] { return t.Screen().find("Write listing") == std::string::npos; }));
+    ASSERT_TRUE(t.WaitUntil([&] { return t.Screen().find("Write listing") == std::string::npos; }));
     t.Keys("M-x");
     EXPECT_TRUE(t.WaitFor("EXIT=0"));
 }
