@@ -1,0 +1,231 @@
+#include "chafa_picture.h"
+
+#include <chafa.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr double kMonitorAspect = 4.0 / 3.0;  // width over height
+constexpr double kUsualCellAspect = 0.5;      // cell width over height, when unknown
+
+// Symbols whose shapes every terminal font draws the same way: the block
+// elements, without the shades, whose stipple differs from font to font.
+struct CodeRange {
+    gunichar first;
+    gunichar last;
+};
+constexpr CodeRange kBlockSymbols[] = {{0x20, 0x20}, {0x2580, 0x2590}, {0x2594, 0x259F}};
+
+struct ChafaDeleter {
+    void operator()(ChafaCanvasConfig* config) const { chafa_canvas_config_unref(config); }
+    void operator()(ChafaCanvas* canvas) const { chafa_canvas_unref(canvas); }
+    void operator()(ChafaSymbolMap* map) const { chafa_symbol_map_unref(map); }
+    void operator()(ChafaTermInfo* info) const { chafa_term_info_unref(info); }
+    void operator()(GString* text) const { g_string_free(text, TRUE); }
+};
+template <typename T>
+using ChafaPtr = std::unique_ptr<T, ChafaDeleter>;
+
+std::string CursorTo(int column, int row) {
+    return "\x1b[" + std::to_string(row + 1) + ';' + std::to_string(column + 1) + 'H';
+}
+
+// The codes chafa may use, spelled out here so that the output depends on
+// nothing but the request.
+ChafaPtr<ChafaTermInfo> TermInfoFor(const PictureArea& area) {
+    const std::string iterm2_start =
+        "\x1b]1337;File=inline=1;width=" + std::to_string(area.columns) +
+        ";height=" + std::to_string(area.rows) + ";preserveAspectRatio=1:";
+    const std::pair<ChafaTermSeq, std::string> sequences[] = {
+        {CHAFA_TERM_SEQ_RESET_ATTRIBUTES, "\x1b[0m"},
+        {CHAFA_TERM_SEQ_SET_COLOR_FG_DIRECT, "\x1b[38;2;%1;%2;%3m"},
+        {CHAFA_TERM_SEQ_SET_COLOR_BG_DIRECT, "\x1b[48;2;%1;%2;%3m"},
+        {CHAFA_TERM_SEQ_SET_COLOR_FGBG_DIRECT, "\x1b[38;2;%1;%2;%3;48;2;%4;%5;%6m"},
+        {CHAFA_TERM_SEQ_SET_COLOR_FG_256, "\x1b[38;5;%1m"},
+        {CHAFA_TERM_SEQ_SET_COLOR_BG_256, "\x1b[48;5;%1m"},
+        {CHAFA_TERM_SEQ_SET_COLOR_FGBG_256, "\x1b[38;5;%1;48;5;%2m"},
+        {CHAFA_TERM_SEQ_SET_COLOR_FG_16, "\x1b[%1m"},
+        {CHAFA_TERM_SEQ_SET_COLOR_BG_16, "\x1b[%1m"},
+        {CHAFA_TERM_SEQ_SET_COLOR_FGBG_16, "\x1b[%1;%2m"},
+        {CHAFA_TERM_SEQ_BEGIN_SIXELS, "\x1bP%1;%2;%3q"},
+        {CHAFA_TERM_SEQ_END_SIXELS, "\x1b\\"},
+        // Shown at its own pixel size, which is what was fitted; q=2 keeps
+        // the terminal from answering into the keyboard input.
+        {CHAFA_TERM_SEQ_BEGIN_KITTY_IMMEDIATE_IMAGE_V1, "\x1b_Ga=T,q=2,f=%1,s=%2,v=%3,m=1\x1b\\"},
+        {CHAFA_TERM_SEQ_END_KITTY_IMAGE, "\x1b_Gm=0\x1b\\"},
+        {CHAFA_TERM_SEQ_BEGIN_KITTY_IMAGE_CHUNK, "\x1b_Gm=1;"},
+        {CHAFA_TERM_SEQ_END_KITTY_IMAGE_CHUNK, "\x1b\\"},
+        {CHAFA_TERM_SEQ_BEGIN_ITERM2_IMAGE, iterm2_start},
+        {CHAFA_TERM_SEQ_END_ITERM2_IMAGE, "\a"},
+    };
+    ChafaPtr<ChafaTermInfo> info(chafa_term_info_new());
+    for (const auto& [seq, text] : sequences)
+        chafa_term_info_set_seq(info.get(), seq, text.c_str(), nullptr);
+    return info;
+}
+
+ChafaPtr<ChafaSymbolMap> SymbolsFor(bool utf8) {
+    ChafaPtr<ChafaSymbolMap> map(chafa_symbol_map_new());
+    if (utf8) {
+        for (const CodeRange& range : kBlockSymbols)
+            chafa_symbol_map_add_by_range(map.get(), range.first, range.last);
+    } else {
+        chafa_symbol_map_add_by_tags(map.get(), CHAFA_SYMBOL_TAG_ASCII);
+    }
+    return map;
+}
+
+ChafaCanvasMode CanvasModeFor(ColourDepth depth) {
+    switch (depth) {
+        case ColourDepth::kDirect:
+            return CHAFA_CANVAS_MODE_TRUECOLOR;
+        case ColourDepth::k256:
+            return CHAFA_CANVAS_MODE_INDEXED_240;
+        case ColourDepth::k16:
+            return CHAFA_CANVAS_MODE_INDEXED_16;
+    }
+    return CHAFA_CANVAS_MODE_TRUECOLOR;
+}
+
+ChafaPixelMode PixelModeFor(PictureFormat format) {
+    switch (format) {
+        case PictureFormat::kSixel:
+            return CHAFA_PIXEL_MODE_SIXELS;
+        case PictureFormat::kKitty:
+            return CHAFA_PIXEL_MODE_KITTY;
+        case PictureFormat::kIterm2:
+            return CHAFA_PIXEL_MODE_ITERM2;
+        case PictureFormat::kSymbols:
+            break;
+    }
+    return CHAFA_PIXEL_MODE_SYMBOLS;
+}
+
+int CeilDiv(int value, int divisor) {
+    return (value + divisor - 1) / divisor;
+}
+
+PictureArea Centred(const PictureArea& space, int space_rows, int columns, int rows) {
+    return {space.left + (space.columns - columns) / 2, space.top + (space_rows - rows) / 2,
+            columns, rows};
+}
+
+// The most cells of the space whose pixels make a 4:3 picture.
+PictureArea FitSymbols(const PictureRequest& request) {
+    const PictureArea& space = request.space;
+    const double cell_aspect = request.cell_width > 0 && request.cell_height > 0
+                                   ? static_cast<double>(request.cell_width) / request.cell_height
+                                   : kUsualCellAspect;
+    int rows = space.rows;
+    int columns = static_cast<int>(std::lround(rows * kMonitorAspect / cell_aspect));
+    if (columns > space.columns) {
+        columns = space.columns;
+        rows = std::clamp(static_cast<int>(std::lround(columns * cell_aspect / kMonitorAspect)), 1,
+                          space.rows);
+    }
+    return Centred(space, space.rows, std::max(columns, 1), rows);
+}
+
+// The largest 4:3 image inside the space's pixels, and the cells it covers.
+void FitImage(const PictureRequest& request, RenderedPicture& picture) {
+    const PictureArea& space = request.space;
+    const int usable_rows =
+        request.format == PictureFormat::kSixel ? std::max(space.rows - 1, 1) : space.rows;
+    const int room_width = space.columns * request.cell_width;
+    const int room_height = usable_rows * request.cell_height;
+    int width = room_width;
+    int height = static_cast<int>(std::lround(width / kMonitorAspect));
+    if (height > room_height) {
+        height = room_height;
+        width = std::min(room_width, static_cast<int>(std::lround(height * kMonitorAspect)));
+    }
+    picture.pixel_width = std::max(width, 1);
+    picture.pixel_height = std::max(height, 1);
+    picture.area = Centred(space, usable_rows, CeilDiv(picture.pixel_width, request.cell_width),
+                           CeilDiv(picture.pixel_height, request.cell_height));
+}
+
+std::vector<uint8_t> RgbPixels(const Framebuffer& pixels, std::span<const Rgb> colours) {
+    std::vector<uint8_t> rgb(static_cast<size_t>(pixels.Width()) *
+                             static_cast<size_t>(pixels.Height()) * 3);
+    size_t at = 0;
+    for (int y = 0; y < pixels.Height(); ++y) {
+        for (const uint8_t index : pixels.Row(y)) {
+            const Rgb& colour = colours[index % colours.size()];
+            rgb[at++] = colour.r;
+            rgb[at++] = colour.g;
+            rgb[at++] = colour.b;
+        }
+    }
+    return rgb;
+}
+
+// Symbol rows come separated by newlines; each is placed on its own row.
+std::string PlaceRows(std::string_view text, const PictureArea& area) {
+    std::string out;
+    out.reserve(text.size() + static_cast<size_t>(area.rows) * 10);
+    int row = 0;
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) end = text.size();
+        out += CursorTo(area.left, area.top + row++);
+        out.append(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return out;
+}
+
+}  // namespace
+
+RenderedPicture RenderPicture(const Framebuffer& pixels, std::span<const Rgb> colours,
+                              const PictureRequest& request) {
+    RenderedPicture picture;
+    if (pixels.Width() <= 0 || pixels.Height() <= 0 || colours.empty() ||
+        request.space.columns <= 0 || request.space.rows <= 0)
+        return picture;
+    const bool pixel_format = request.format != PictureFormat::kSymbols && request.cell_width > 0 &&
+                              request.cell_height > 0;
+    picture.format = pixel_format ? request.format : PictureFormat::kSymbols;
+
+    ChafaPtr<ChafaCanvasConfig> config(chafa_canvas_config_new());
+    chafa_canvas_config_set_pixel_mode(config.get(), PixelModeFor(picture.format));
+    chafa_canvas_config_set_preprocessing_enabled(config.get(), FALSE);
+    chafa_canvas_config_set_dither_mode(config.get(), CHAFA_DITHER_MODE_NONE);
+    chafa_canvas_config_set_work_factor(config.get(), 1.0f);
+    chafa_canvas_config_set_optimizations(config.get(), CHAFA_OPTIMIZATION_REUSE_ATTRIBUTES);
+    if (pixel_format) {
+        // One cell of the image's size, so that chafa scales to exactly the
+        // fitted pixels rather than to whole cells.
+        FitImage(request, picture);
+        chafa_canvas_config_set_geometry(config.get(), 1, 1);
+        chafa_canvas_config_set_cell_geometry(config.get(), picture.pixel_width,
+                                              picture.pixel_height);
+    } else {
+        picture.area = FitSymbols(request);
+        chafa_canvas_config_set_geometry(config.get(), picture.area.columns, picture.area.rows);
+        chafa_canvas_config_set_canvas_mode(config.get(), CanvasModeFor(request.colours));
+        chafa_canvas_config_set_color_space(config.get(), CHAFA_COLOR_SPACE_RGB);
+    }
+    const ChafaPtr<ChafaSymbolMap> symbols = SymbolsFor(request.utf8);
+    chafa_canvas_config_set_symbol_map(config.get(), symbols.get());
+
+    const ChafaPtr<ChafaCanvas> canvas(chafa_canvas_new(config.get()));
+    const std::vector<uint8_t> rgb = RgbPixels(pixels, colours);
+    chafa_canvas_draw_all_pixels(canvas.get(), CHAFA_PIXEL_RGB8, rgb.data(), pixels.Width(),
+                                 pixels.Height(), pixels.Width() * 3);
+    const ChafaPtr<ChafaTermInfo> info = TermInfoFor(picture.area);
+    const ChafaPtr<GString> text(chafa_canvas_print(canvas.get(), info.get()));
+    const std::string_view printed(text->str, text->len);
+    if (pixel_format) {
+        picture.bytes = CursorTo(picture.area.left, picture.area.top);
+        picture.bytes.append(printed);
+    } else {
+        picture.bytes = PlaceRows(printed, picture.area);
+    }
+    return picture;
+}
