@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 namespace {
@@ -105,6 +106,13 @@ ChafaPixelMode PixelModeFor(PictureFormat format) {
     return CHAFA_PIXEL_MODE_SYMBOLS;
 }
 
+// Several threads cost more CPU in all than one for a picture this small,
+// and make sixel palettes depend on how the work was split.
+void UseOneThread() {
+    static std::once_flag once;
+    std::call_once(once, [] { chafa_set_n_threads(1); });
+}
+
 int CeilDiv(int value, int divisor) {
     return (value + divisor - 1) / divisor;
 }
@@ -149,19 +157,36 @@ void FitImage(const PictureRequest& request, RenderedPicture& picture) {
                            CeilDiv(picture.pixel_height, request.cell_height));
 }
 
-std::vector<uint8_t> RgbPixels(const Framebuffer& pixels, std::span<const Rgb> colours) {
-    std::vector<uint8_t> rgb(static_cast<size_t>(pixels.Width()) *
-                             static_cast<size_t>(pixels.Height()) * 3);
-    size_t at = 0;
+// The screen in RGB, each pixel repeated as often as the picture is whole
+// times larger, so that chafa's smooth scaling blurs no more than the last
+// fraction of a pixel.
+struct RgbScreen {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> bytes;
+};
+
+RgbScreen RgbPixels(const Framebuffer& pixels, std::span<const Rgb> colours, int target_width,
+                    int target_height) {
+    const int repeat_x = std::max(1, target_width / pixels.Width());
+    const int repeat_y = std::max(1, target_height / pixels.Height());
+    RgbScreen screen{pixels.Width() * repeat_x, pixels.Height() * repeat_y, {}};
+    const size_t row_bytes = static_cast<size_t>(screen.width) * 3;
+    screen.bytes.resize(row_bytes * static_cast<size_t>(screen.height));
+    uint8_t* out = screen.bytes.data();
     for (int y = 0; y < pixels.Height(); ++y) {
+        uint8_t* const row = out;
         for (const uint8_t index : pixels.Row(y)) {
             const Rgb& colour = colours[index % colours.size()];
-            rgb[at++] = colour.r;
-            rgb[at++] = colour.g;
-            rgb[at++] = colour.b;
+            for (int i = 0; i < repeat_x; ++i) {
+                *out++ = colour.r;
+                *out++ = colour.g;
+                *out++ = colour.b;
+            }
         }
+        for (int i = 1; i < repeat_y; ++i, out += row_bytes) std::copy_n(row, row_bytes, out);
     }
-    return rgb;
+    return screen;
 }
 
 // Symbol rows come separated by newlines; each is placed on its own row.
@@ -192,11 +217,13 @@ RenderedPicture RenderPicture(const Framebuffer& pixels, std::span<const Rgb> co
                               request.cell_height > 0;
     picture.format = pixel_format ? request.format : PictureFormat::kSymbols;
 
+    UseOneThread();
     ChafaPtr<ChafaCanvasConfig> config(chafa_canvas_config_new());
     chafa_canvas_config_set_pixel_mode(config.get(), PixelModeFor(picture.format));
     chafa_canvas_config_set_preprocessing_enabled(config.get(), FALSE);
     chafa_canvas_config_set_dither_mode(config.get(), CHAFA_DITHER_MODE_NONE);
-    chafa_canvas_config_set_work_factor(config.get(), 1.0f);
+    // More work finds no closer cells for these flat-coloured screens.
+    chafa_canvas_config_set_work_factor(config.get(), 0.2f);
     chafa_canvas_config_set_optimizations(config.get(), CHAFA_OPTIMIZATION_REUSE_ATTRIBUTES);
     if (pixel_format) {
         // One cell of the image's size, so that chafa scales to exactly the
@@ -209,15 +236,21 @@ RenderedPicture RenderPicture(const Framebuffer& pixels, std::span<const Rgb> co
         picture.area = FitSymbols(request);
         chafa_canvas_config_set_geometry(config.get(), picture.area.columns, picture.area.rows);
         chafa_canvas_config_set_canvas_mode(config.get(), CanvasModeFor(request.colours));
+        // The median keeps a thin stroke's own colour where the average
+        // would blur it into the ground.
+        chafa_canvas_config_set_color_extractor(config.get(), CHAFA_COLOR_EXTRACTOR_MEDIAN);
         chafa_canvas_config_set_color_space(config.get(), CHAFA_COLOR_SPACE_RGB);
     }
     const ChafaPtr<ChafaSymbolMap> symbols = SymbolsFor(request.utf8);
     chafa_canvas_config_set_symbol_map(config.get(), symbols.get());
 
     const ChafaPtr<ChafaCanvas> canvas(chafa_canvas_new(config.get()));
-    const std::vector<uint8_t> rgb = RgbPixels(pixels, colours);
-    chafa_canvas_draw_all_pixels(canvas.get(), CHAFA_PIXEL_RGB8, rgb.data(), pixels.Width(),
-                                 pixels.Height(), pixels.Width() * 3);
+    // Symbols are matched at 8 x 8 pixels a cell.
+    const RgbScreen rgb =
+        pixel_format ? RgbPixels(pixels, colours, picture.pixel_width, picture.pixel_height)
+                     : RgbPixels(pixels, colours, picture.area.columns * 8, picture.area.rows * 8);
+    chafa_canvas_draw_all_pixels(canvas.get(), CHAFA_PIXEL_RGB8, rgb.bytes.data(), rgb.width,
+                                 rgb.height, rgb.width * 3);
     const ChafaPtr<ChafaTermInfo> info = TermInfoFor(picture.area);
     const ChafaPtr<GString> text(chafa_canvas_print(canvas.get(), info.get()));
     const std::string_view printed(text->str, text->len);
