@@ -36,12 +36,11 @@ std::string CursorTo(int column, int row) {
 }
 
 // The codes chafa may use, spelled out here so that the output depends on
-// nothing but the request.
-ChafaPtr<ChafaTermInfo> TermInfoFor(const PictureArea& area) {
-    const std::string iterm2_start =
-        "\x1b]1337;File=inline=1;width=" + std::to_string(area.columns) +
-        ";height=" + std::to_string(area.rows) + ";preserveAspectRatio=1:";
-    const std::pair<ChafaTermSeq, std::string> sequences[] = {
+// nothing but the request. chafa fills in every argument a code takes (and
+// makes up the ones it leaves out); the pixel formats get the image's pixel
+// size where they take cells.
+ChafaPtr<ChafaTermInfo> MakeTermInfo() {
+    const std::pair<ChafaTermSeq, const char*> sequences[] = {
         {CHAFA_TERM_SEQ_RESET_ATTRIBUTES, "\x1b[0m"},
         {CHAFA_TERM_SEQ_SET_COLOR_FG_DIRECT, "\x1b[38;2;%1;%2;%3m"},
         {CHAFA_TERM_SEQ_SET_COLOR_BG_DIRECT, "\x1b[48;2;%1;%2;%3m"},
@@ -54,19 +53,27 @@ ChafaPtr<ChafaTermInfo> TermInfoFor(const PictureArea& area) {
         {CHAFA_TERM_SEQ_SET_COLOR_FGBG_16, "\x1b[%1;%2m"},
         {CHAFA_TERM_SEQ_BEGIN_SIXELS, "\x1bP%1;%2;%3q"},
         {CHAFA_TERM_SEQ_END_SIXELS, "\x1b\\"},
-        // Shown at its own pixel size, which is what was fitted; q=2 keeps
-        // the terminal from answering into the keyboard input.
-        {CHAFA_TERM_SEQ_BEGIN_KITTY_IMMEDIATE_IMAGE_V1, "\x1b_Ga=T,q=2,f=%1,s=%2,v=%3,m=1\x1b\\"},
+        // Shown at its own pixel size (w and h are the whole image), which
+        // is what was fitted; q=2 keeps the terminal from answering into
+        // the keyboard input.
+        {CHAFA_TERM_SEQ_BEGIN_KITTY_IMMEDIATE_IMAGE_V1,
+         "\x1b_Ga=T,q=2,f=%1,s=%2,v=%3,w=%4,h=%5,m=1\x1b\\"},
         {CHAFA_TERM_SEQ_END_KITTY_IMAGE, "\x1b_Gm=0\x1b\\"},
         {CHAFA_TERM_SEQ_BEGIN_KITTY_IMAGE_CHUNK, "\x1b_Gm=1;"},
         {CHAFA_TERM_SEQ_END_KITTY_IMAGE_CHUNK, "\x1b\\"},
-        {CHAFA_TERM_SEQ_BEGIN_ITERM2_IMAGE, iterm2_start},
+        {CHAFA_TERM_SEQ_BEGIN_ITERM2_IMAGE,
+         "\x1b]1337;File=inline=1;width=%1px;height=%2px;preserveAspectRatio=1:"},
         {CHAFA_TERM_SEQ_END_ITERM2_IMAGE, "\a"},
     };
     ChafaPtr<ChafaTermInfo> info(chafa_term_info_new());
     for (const auto& [seq, text] : sequences)
-        chafa_term_info_set_seq(info.get(), seq, text.c_str(), nullptr);
+        chafa_term_info_set_seq(info.get(), seq, text, nullptr);
     return info;
+}
+
+ChafaTermInfo* TermInfo() {
+    static const ChafaPtr<ChafaTermInfo> info = MakeTermInfo();
+    return info.get();
 }
 
 ChafaPtr<ChafaSymbolMap> SymbolsFor(bool utf8) {
@@ -226,12 +233,12 @@ RenderedPicture RenderPicture(const Framebuffer& pixels, std::span<const Rgb> co
     chafa_canvas_config_set_work_factor(config.get(), 0.2f);
     chafa_canvas_config_set_optimizations(config.get(), CHAFA_OPTIMIZATION_REUSE_ATTRIBUTES);
     if (pixel_format) {
-        // One cell of the image's size, so that chafa scales to exactly the
-        // fitted pixels rather than to whole cells.
+        // Cells of one pixel, so that chafa scales to exactly the fitted
+        // pixels rather than to whole cells, and the sizes it hands the
+        // codes are pixels.
         FitImage(request, picture);
-        chafa_canvas_config_set_geometry(config.get(), 1, 1);
-        chafa_canvas_config_set_cell_geometry(config.get(), picture.pixel_width,
-                                              picture.pixel_height);
+        chafa_canvas_config_set_geometry(config.get(), picture.pixel_width, picture.pixel_height);
+        chafa_canvas_config_set_cell_geometry(config.get(), 1, 1);
     } else {
         picture.area = FitSymbols(request);
         chafa_canvas_config_set_geometry(config.get(), picture.area.columns, picture.area.rows);
@@ -251,8 +258,7 @@ RenderedPicture RenderPicture(const Framebuffer& pixels, std::span<const Rgb> co
                      : RgbPixels(pixels, colours, picture.area.columns * 8, picture.area.rows * 8);
     chafa_canvas_draw_all_pixels(canvas.get(), CHAFA_PIXEL_RGB8, rgb.bytes.data(), rgb.width,
                                  rgb.height, rgb.width * 3);
-    const ChafaPtr<ChafaTermInfo> info = TermInfoFor(picture.area);
-    const ChafaPtr<GString> text(chafa_canvas_print(canvas.get(), info.get()));
+    const ChafaPtr<GString> text(chafa_canvas_print(canvas.get(), TermInfo()));
     const std::string_view printed(text->str, text->len);
     if (pixel_format) {
         picture.bytes = CursorTo(picture.area.left, picture.area.top);
