@@ -12,6 +12,7 @@ namespace {
 
 constexpr double kMonitorAspect = 4.0 / 3.0;  // width over height
 constexpr double kUsualCellAspect = 0.5;      // cell width over height, when unknown
+constexpr int kSixelBand = 6;
 
 // Symbols whose shapes every terminal font draws the same way: the block
 // elements, without the shades, whose stipple differs from font to font.
@@ -157,6 +158,11 @@ void FitImage(const PictureRequest& request, RenderedPicture& picture) {
     if (height > room_height) {
         height = room_height;
         width = std::min(room_width, static_cast<int>(std::lround(height * kMonitorAspect)));
+    }
+    if (request.format == PictureFormat::kSixel && height >= kSixelBand) {
+        // chafa makes whole bands of six rows and drops the rest.
+        height -= height % kSixelBand;
+        width = std::min(width, static_cast<int>(std::lround(height * kMonitorAspect)));
     }
     picture.pixel_width = std::max(width, 1);
     picture.pixel_height = std::max(height, 1);

@@ -245,8 +245,11 @@ TEST(ChafaPictureTest, OddCellAreasKeepTheMonitorShape) {
                 << area.columns << "x" << area.rows;
         } else {
             EXPECT_LE(std::abs(picture.pixel_width * 3 - picture.pixel_height * 4), 2);
-            EXPECT_TRUE(picture.pixel_width == c.columns * c.cell_width ||
-                        picture.pixel_height == rows * c.cell_height)
+            // A sixel image is whole bands of six rows (and eight columns).
+            const int step_down = c.format == PictureFormat::kSixel ? 6 : 1;
+            const int step_across = c.format == PictureFormat::kSixel ? 8 : 1;
+            EXPECT_TRUE(picture.pixel_width + step_across > c.columns * c.cell_width ||
+                        picture.pixel_height + step_down > rows * c.cell_height)
                 << "as large as fits";
             EXPECT_EQ(area.columns, (picture.pixel_width + c.cell_width - 1) / c.cell_width);
             EXPECT_EQ(area.rows, (picture.pixel_height + c.cell_height - 1) / c.cell_height);
