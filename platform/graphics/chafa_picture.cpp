@@ -6,6 +6,8 @@
 #include <cmath>
 #include <memory>
 #include <mutex>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -202,16 +204,16 @@ RgbScreen RgbPixels(const Framebuffer& pixels, std::span<const Rgb> colours, int
     return screen;
 }
 
-// Symbol rows come separated by newlines; each is placed on its own row.
+// Symbol rows come separated by newlines; each is placed on its own row of
+// the area.
 std::string PlaceRows(std::string_view text, const PictureArea& area) {
     std::string out;
     out.reserve(text.size() + static_cast<size_t>(area.rows) * 10);
-    int row = 0;
     size_t start = 0;
-    while (start <= text.size()) {
+    for (int row = 0; row < area.rows && start < text.size(); ++row) {
         size_t end = text.find('\n', start);
         if (end == std::string_view::npos) end = text.size();
-        out += CursorTo(area.left, area.top + row++);
+        out += CursorTo(area.left, area.top + row);
         out.append(text.substr(start, end - start));
         start = end + 1;
     }
