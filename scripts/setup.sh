@@ -16,7 +16,7 @@ case "$purpose" in
     ;;
 esac
 
-run_packages=(build-essential cmake pkg-config libncurses-dev hershey-fonts-data libpng-dev zlib1g-dev)
+run_packages=(build-essential cmake pkg-config libncurses-dev hershey-fonts-data libpng-dev zlib1g-dev libchafa-dev libglib2.0-dev)
 test_packages=(googletest libgtest-dev libgmock-dev libbenchmark-dev tmux locales less util-linux)
 
 missing_from() {

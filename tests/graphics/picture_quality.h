@@ -1,0 +1,350 @@
+// How close a picture sent to the terminal comes to the screen it shows:
+// the bytes are drawn back into pixels (symbol cells with exact block
+// shapes at a fixed cell size, or a sixel image decoded), the screen is
+// scaled to the same pixels by area averaging, and the two are compared by
+// their mean absolute error per pixel and channel (0..255).
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "graphics/framebuffer.h"
+#include "graphics/palette.h"
+
+struct RgbImage {
+    int width = 0;
+    int height = 0;
+    std::vector<Rgb> pixels;
+
+    RgbImage() = default;
+    RgbImage(int w, int h) : width(w), height(h), pixels(static_cast<size_t>(w * h)) {}
+    Rgb& At(int x, int y) { return pixels[static_cast<size_t>(y * width + x)]; }
+    const Rgb& At(int x, int y) const { return pixels[static_cast<size_t>(y * width + x)]; }
+};
+
+// The screen stretched to width x height, each target pixel the mean of the
+// screen area under it.
+inline RgbImage ScaleScreen(const Framebuffer& screen, std::span<const Rgb> colours, int width,
+                            int height) {
+    RgbImage out(width, height);
+    const double sx = static_cast<double>(screen.Width()) / width;
+    const double sy = static_cast<double>(screen.Height()) / height;
+    for (int y = 0; y < height; ++y) {
+        const double y0 = y * sy, y1 = (y + 1) * sy;
+        for (int x = 0; x < width; ++x) {
+            const double x0 = x * sx, x1 = (x + 1) * sx;
+            double r = 0, g = 0, b = 0, total = 0;
+            for (int py = static_cast<int>(y0); py < screen.Height() && py < y1; ++py) {
+                const double wy = std::min<double>(y1, py + 1) - std::max<double>(y0, py);
+                for (int px = static_cast<int>(x0); px < screen.Width() && px < x1; ++px) {
+                    const double w = wy * (std::min<double>(x1, px + 1) - std::max<double>(x0, px));
+                    if (w <= 0) continue;
+                    const Rgb& c = colours[screen.At(px, py) % colours.size()];
+                    r += w * c.r;
+                    g += w * c.g;
+                    b += w * c.b;
+                    total += w;
+                }
+            }
+            out.At(x, y) = {static_cast<uint8_t>(std::lround(r / total)),
+                            static_cast<uint8_t>(std::lround(g / total)),
+                            static_cast<uint8_t>(std::lround(b / total))};
+        }
+    }
+    return out;
+}
+
+inline double MeanAbsoluteError(const RgbImage& a, const RgbImage& b) {
+    EXPECT_EQ(a.width, b.width);
+    EXPECT_EQ(a.height, b.height);
+    if (a.width != b.width || a.height != b.height || a.pixels.empty()) return 1e9;
+    double sum = 0;
+    for (size_t i = 0; i < a.pixels.size(); ++i)
+        sum += std::abs(a.pixels[i].r - b.pixels[i].r) + std::abs(a.pixels[i].g - b.pixels[i].g) +
+               std::abs(a.pixels[i].b - b.pixels[i].b);
+    return sum / (3.0 * static_cast<double>(a.pixels.size()));
+}
+
+// --- Symbol cells -------------------------------------------------------
+
+// Part of a cell in ink, in cell units: x from the left, y from the top.
+struct InkRect {
+    double x0, y0, x1, y1;
+};
+
+// The shapes of the block elements (and space), or nothing for a character
+// whose shape is not known here.
+inline std::optional<std::vector<InkRect>> BlockShape(uint32_t code) {
+    using Shape = std::vector<InkRect>;
+    const InkRect ul{0, 0, 0.5, 0.5}, ur{0.5, 0, 1, 0.5}, ll{0, 0.5, 0.5, 1}, lr{0.5, 0.5, 1, 1};
+    if (code == 0x20) return Shape{};
+    if (code == 0x2580) return Shape{{0, 0, 1, 0.5}};
+    if (code >= 0x2581 && code <= 0x2588) return Shape{{0, 1 - (code - 0x2580) / 8.0, 1, 1}};
+    if (code >= 0x2589 && code <= 0x258F) return Shape{{0, 0, (0x2590 - code) / 8.0, 1}};
+    switch (code) {
+        case 0x2590:
+            return Shape{{0.5, 0, 1, 1}};
+        case 0x2594:
+            return Shape{{0, 0, 1, 1 / 8.0}};
+        case 0x2595:
+            return Shape{{7 / 8.0, 0, 1, 1}};
+        case 0x2596:
+            return Shape{ll};
+        case 0x2597:
+            return Shape{lr};
+        case 0x2598:
+            return Shape{ul};
+        case 0x2599:
+            return Shape{ul, ll, lr};
+        case 0x259A:
+            return Shape{ul, lr};
+        case 0x259B:
+            return Shape{ul, ur, ll};
+        case 0x259C:
+            return Shape{ul, ur, lr};
+        case 0x259D:
+            return Shape{ur};
+        case 0x259E:
+            return Shape{ur, ll};
+        case 0x259F:
+            return Shape{ur, ll, lr};
+        default:
+            return std::nullopt;
+    }
+}
+
+// The colours of the 256-colour codes, as xterm sets them up.
+inline Rgb XtermColour(int index) {
+    static constexpr std::array<Rgb, 16> kBasic = {{{0, 0, 0},
+                                                    {205, 0, 0},
+                                                    {0, 205, 0},
+                                                    {205, 205, 0},
+                                                    {0, 0, 238},
+                                                    {205, 0, 205},
+                                                    {0, 205, 205},
+                                                    {229, 229, 229},
+                                                    {127, 127, 127},
+                                                    {255, 0, 0},
+                                                    {0, 255, 0},
+                                                    {255, 255, 0},
+                                                    {92, 92, 255},
+                                                    {255, 0, 255},
+                                                    {0, 255, 255},
+                                                    {255, 255, 255}}};
+    if (index < 16) return kBasic[static_cast<size_t>(index)];
+    if (index < 232) {
+        const int i = index - 16;
+        auto level = [](int v) { return static_cast<uint8_t>(v == 0 ? 0 : 55 + 40 * v); };
+        return {level(i / 36), level(i / 6 % 6), level(i % 6)};
+    }
+    const auto grey = static_cast<uint8_t>(8 + 10 * (index - 232));
+    return {grey, grey, grey};
+}
+
+// Draws what the bytes put on a terminal into an area of `columns` x
+// `rows` cells whose top-left cell is (left, top), each cell
+// cell_width x cell_height pixels. Cells left alone stay black; a
+// character outside the area, an unknown shape or code fails the test.
+inline RgbImage DrawCells(std::string_view bytes, int left, int top, int columns, int rows,
+                          int cell_width, int cell_height) {
+    RgbImage out(columns * cell_width, rows * cell_height);
+    const Rgb kDefaultFg{229, 229, 229};
+    const Rgb kDefaultBg{0, 0, 0};
+    Rgb fg = kDefaultFg, bg = kDefaultBg;
+    int column = 0, row = 0;  // 0-based terminal cell
+    size_t at = 0;
+    auto params = [&](std::string_view text) {
+        std::vector<int> values{0};
+        for (const char c : text) {
+            if (c == ';')
+                values.push_back(0);
+            else
+                values.back() = values.back() * 10 + (c - '0');
+        }
+        return values;
+    };
+    auto draw = [&](uint32_t code) {
+        const auto shape = BlockShape(code);
+        const int cx = column - left, cy = row - top;
+        EXPECT_TRUE(shape.has_value()) << "no shape for U+" << std::hex << code;
+        EXPECT_TRUE(cx >= 0 && cy >= 0 && cx < columns && cy < rows)
+            << "cell " << column << "," << row << " outside the area";
+        ++column;
+        if (!shape || cx < 0 || cy < 0 || cx >= columns || cy >= rows) return;
+        for (int py = 0; py < cell_height; ++py) {
+            for (int px = 0; px < cell_width; ++px) {
+                const double x0 = static_cast<double>(px) / cell_width;
+                const double x1 = static_cast<double>(px + 1) / cell_width;
+                const double y0 = static_cast<double>(py) / cell_height;
+                const double y1 = static_cast<double>(py + 1) / cell_height;
+                double ink = 0;
+                for (const InkRect& r : *shape)
+                    ink += std::max(0.0, std::min(x1, r.x1) - std::max(x0, r.x0)) *
+                           std::max(0.0, std::min(y1, r.y1) - std::max(y0, r.y0));
+                ink *= cell_width * cell_height;
+                auto mix = [ink](uint8_t f, uint8_t b) {
+                    return static_cast<uint8_t>(std::lround(f * ink + b * (1 - ink)));
+                };
+                out.At(cx * cell_width + px, cy * cell_height + py) = {
+                    mix(fg.r, bg.r), mix(fg.g, bg.g), mix(fg.b, bg.b)};
+            }
+        }
+    };
+    auto sgr = [&](const std::vector<int>& v) {
+        for (size_t i = 0; i < v.size(); ++i) {
+            const int p = v[i];
+            if (p == 0) {
+                fg = kDefaultFg;
+                bg = kDefaultBg;
+            } else if ((p == 38 || p == 48) && i + 1 < v.size()) {
+                Rgb& target = p == 38 ? fg : bg;
+                if (v[i + 1] == 2 && i + 4 < v.size()) {
+                    target = {static_cast<uint8_t>(v[i + 2]), static_cast<uint8_t>(v[i + 3]),
+                              static_cast<uint8_t>(v[i + 4])};
+                    i += 4;
+                } else if (v[i + 1] == 5 && i + 2 < v.size()) {
+                    target = XtermColour(v[i + 2]);
+                    i += 2;
+                } else {
+                    ADD_FAILURE() << "colour code " << p << ';' << v[i + 1];
+                    return;
+                }
+            } else if (p >= 30 && p <= 37) {
+                fg = XtermColour(p - 30);
+            } else if (p >= 90 && p <= 97) {
+                fg = XtermColour(p - 90 + 8);
+            } else if (p >= 40 && p <= 47) {
+                bg = XtermColour(p - 40);
+            } else if (p >= 100 && p <= 107) {
+                bg = XtermColour(p - 100 + 8);
+            } else if (p == 39) {
+                fg = kDefaultFg;
+            } else if (p == 49) {
+                bg = kDefaultBg;
+            } else {
+                ADD_FAILURE() << "attribute " << p;
+            }
+        }
+    };
+    while (at < bytes.size()) {
+        const auto c = static_cast<unsigned char>(bytes[at]);
+        if (c == 0x1b) {
+            EXPECT_EQ(bytes.substr(at + 1, 1), "[") << "only CSI sequences at " << at;
+            size_t end = at + 2;
+            while (end < bytes.size() &&
+                   (isdigit(static_cast<unsigned char>(bytes[end])) || bytes[end] == ';'))
+                ++end;
+            if (end >= bytes.size()) {
+                ADD_FAILURE() << "unfinished CSI";
+                break;
+            }
+            const auto values = params(bytes.substr(at + 2, end - at - 2));
+            if (bytes[end] == 'H') {
+                row = std::max(values[0], 1) - 1;
+                column = (values.size() > 1 ? std::max(values[1], 1) : 1) - 1;
+            } else if (bytes[end] == 'm') {
+                sgr(values);
+            } else {
+                ADD_FAILURE() << "CSI ending in " << bytes[end];
+            }
+            at = end + 1;
+        } else if (c < 0x80) {
+            EXPECT_GE(c, 0x20) << "control byte " << int{c};
+            draw(c);
+            ++at;
+        } else {
+            int length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : 2;
+            uint32_t code = c & (0x7F >> length);
+            for (int i = 1; i < length && at + static_cast<size_t>(i) < bytes.size(); ++i)
+                code = code << 6 | (static_cast<unsigned char>(bytes[at + i]) & 0x3F);
+            draw(code);
+            at += static_cast<size_t>(length);
+        }
+    }
+    return out;
+}
+
+// --- Sixel images -------------------------------------------------------
+
+// The first sixel image in the bytes, pixels not drawn left black. Colours
+// are read as RGB percentages.
+inline RgbImage DecodeSixelImage(std::string_view text) {
+    size_t at = text.find("\x1bP");
+    if (at == std::string_view::npos) {
+        ADD_FAILURE() << "no DCS";
+        return {};
+    }
+    at = text.find('q', at);
+    if (at == std::string_view::npos) {
+        ADD_FAILURE() << "no sixel introducer";
+        return {};
+    }
+    ++at;
+    auto numbers = [&]() {
+        std::vector<int> values{0};
+        while (at < text.size() &&
+               (isdigit(static_cast<unsigned char>(text[at])) || text[at] == ';')) {
+            if (text[at] == ';')
+                values.push_back(0);
+            else
+                values.back() = values.back() * 10 + (text[at] - '0');
+            ++at;
+        }
+        return values;
+    };
+    RgbImage image;
+    if (at < text.size() && text[at] == '"') {
+        ++at;
+        const auto raster = numbers();
+        if (raster.size() == 4) image = RgbImage(raster[2], raster[3]);
+    }
+    EXPECT_GT(image.width, 0) << "raster attributes with the size";
+    std::vector<Rgb> registers(256);
+    size_t colour = 0;
+    int x = 0, band = 0;
+    while (at < text.size() && text[at] != '\x1b') {
+        const char c = text[at++];
+        if (c == '#') {
+            const auto v = numbers();
+            colour = static_cast<size_t>(v[0]) % registers.size();
+            if (v.size() == 5) {
+                EXPECT_EQ(v[1], 2) << "RGB colours";
+                auto level = [](int percent) {
+                    return static_cast<uint8_t>((percent * 255 + 50) / 100);
+                };
+                registers[colour] = {level(v[2]), level(v[3]), level(v[4])};
+            }
+        } else if (c == '$') {
+            x = 0;
+        } else if (c == '-') {
+            x = 0;
+            band += 6;
+        } else {
+            int repeat = 1;
+            char sixel = c;
+            if (c == '!') {
+                repeat = numbers()[0];
+                sixel = at < text.size() ? text[at++] : '?';
+            }
+            if (sixel < '?' || sixel > '~') {
+                ADD_FAILURE() << "not sixel data: " << int{sixel};
+                return image;
+            }
+            for (int r = 0; r < repeat; ++r, ++x)
+                for (int bit = 0; bit < 6; ++bit)
+                    if (((sixel - '?') >> bit & 1) && x < image.width && band + bit < image.height)
+                        image.At(x, band + bit) = registers[colour];
+        }
+    }
+    return image;
+}
