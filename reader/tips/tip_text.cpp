@@ -21,7 +21,7 @@ TTipText LoadTipLines(const std::string& baseName, TLineCollection& lines) {
             if (lines.Count() >= MaxCollectionSize) break;
             file.ReadLine(line);
             if (line.size() > text.longest) text.longest = line.size();
-            lines.Insert(NewStr(line));
+            lines.Append(line);
             if (ContainsMarker(line, beginListingMarker)) text.hasListing = true;
         }
     } catch (const std::bad_alloc&) {
