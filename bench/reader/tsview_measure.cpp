@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -179,10 +180,11 @@ TBigTipsMemory NineBigTipsKib(const std::string& dir) {
     PastWelcome(p);
     p.Settle(100);
     TBigTipsMemory m{p.PeakRssKib(), 0};
-    p.Send(kEnter);
-    p.Settle(100);
-    for (int i = 1; i < 9; ++i) {
-        p.Send(kAltO + kEnter);
+    for (int window = 1; window <= 9; ++window) {
+        p.Send(window == 1 ? kEnter : kAltO + kEnter);
+        // The new window's number in its frame, beside the zoom icon.
+        if (!p.WaitFor(std::to_string(window) + "\u2550["))
+            throw std::runtime_error("tip window " + std::to_string(window) + " did not open");
         p.Settle(100);
     }
     m.peakKib = p.PeakRssKib();
