@@ -23,7 +23,8 @@ class TLineCollection : public TCollection {
     std::string_view Line(int index) const { return TLineArena::TextOf(At(index)); }
 
   protected:
-    // The lines go with the arena, all at once.
+    // The lines go with the arena, all at once, when the collection does;
+    // FreeAll only empties the table.
     void FreeItem(void*) override {}
 
   private:
