@@ -37,6 +37,6 @@ class TLineArena {
     static constexpr size_t lastBlockSize = 64 * 1024;
 
     std::vector<std::unique_ptr<unsigned char[]>> blocks_;
-    size_t used_ = 0;
-    size_t size_ = 0;
+    size_t blockUsed_ = 0;
+    size_t blockSize_ = 0;
 };

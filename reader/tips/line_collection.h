@@ -13,7 +13,7 @@ class TLineCollection : public TCollection {
     TLineCollection(int limit, int delta) : TCollection(limit, delta) {}
     ~TLineCollection() override { FreeAllOnDestruction(); }
 
-    // Appends a copy of text (at most 255 bytes) as the last line. Throws
+    // Appends a copy of text (cut at 255 bytes) as the last line. Throws
     // as Insert does when the collection is full or memory runs out; the
     // lines already there stay as they were.
     void Append(std::string_view text) { Insert(text.empty() ? nullptr : arena_.Store(text)); }
