@@ -6,11 +6,17 @@
 //   scroll    bytes written for one line of scrolling
 //   idle      CPU of an idle reader in 10 seconds
 //   memory    peak resident memory with nine windows open
-// Usage: tsview_measure [directory of the tip files, default the built ones]
+//   big tips  peak resident memory with the 16,380-line tip open nine
+//             times, above that of the empty reader, against its file bytes
+// Usage: tsview_measure [--memory] [directory of the tip files, default the
+// built ones]; --memory measures the big tips alone.
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -161,13 +167,63 @@ long NineWindowsPeakKib() {
     p.WaitCpuMs();
     return peak;
 }
+
+struct TBigTipsMemory {
+    long emptyKib;
+    long peakKib;
+};
+
+// The empty reader is the one with the menu open and no window; then the
+// big tip (the DOS menu's first title) is opened nine times.
+TBigTipsMemory NineBigTipsKib(const std::string& dir) {
+    PtyProgram p({tsview, "+n"}, dir, 80, 25, terminalEnv);
+    PastWelcome(p);
+    p.Settle(100);
+    TBigTipsMemory m{p.PeakRssKib(), 0};
+    for (int window = 1; window <= 9; ++window) {
+        p.Send(window == 1 ? kEnter : kAltO + kEnter);
+        // The new window's number in its frame, beside the zoom icon.
+        if (!p.WaitFor(std::to_string(window) + "\u2550["))
+            throw std::runtime_error("tip window " + std::to_string(window) + " did not open");
+        p.Settle(100);
+    }
+    m.peakKib = p.PeakRssKib();
+    p.Send(kAltX);
+    p.WaitCpuMs();
+    return m;
+}
+
+// Prints the big-tip memory figure: the median of five runs of the peak
+// above the empty reader, and its ratio to the bytes of the nine files.
+void PrintBigTipsMemory(const std::string& dir) {
+    std::vector<long> above;
+    TBigTipsMemory last{};
+    for (int i = 0; i < 5; ++i) {
+        last = NineBigTipsKib(dir);
+        above.push_back(last.peakKib - last.emptyKib);
+    }
+    std::sort(above.begin(), above.end());
+    const double filesKib =
+        9.0 * static_cast<double>(std::filesystem::file_size(dir + "/TSDOS000.TIP")) / 1024.0;
+    std::printf(
+        "big tip open nine times (%.0f KiB of files): empty reader %ld KiB, peak %ld KiB; "
+        "above the empty reader, median of 5 runs: %ld KiB, %.3f x the files\n",
+        filesKib, last.emptyKib, last.peakKib, above[2], static_cast<double>(above[2]) / filesKib);
+}
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string tips = argc > 1 ? argv[1] : std::string(TIPSTREAM_BIN_DIR);
+    std::vector<std::string> args(argv + 1, argv + argc);
+    const bool memoryOnly = !args.empty() && args[0] == "--memory";
+    if (memoryOnly) args.erase(args.begin());
+    std::string tips = args.empty() ? std::string(TIPSTREAM_BIN_DIR) : args[0];
+    std::string dir = BigTipDirectory(tips);
+    if (memoryOnly) {
+        PrintBigTipsMemory(dir);
+        return 0;
+    }
     std::vector<double> startup;
     for (int i = 0; i < 5; ++i) startup.push_back(StartupCpuMs());
-    std::string dir = BigTipDirectory(tips);
     size_t scroll = 0;
     size_t tsviewBytes = TsviewPagingBytes(dir, scroll);
     size_t lessBytes = LessPagingBytes(dir);
@@ -182,5 +238,6 @@ int main(int argc, char** argv) {
     std::printf("one line of scrolling, bytes: %zu\n", scroll);
     std::printf("idle CPU in 10 s (ms): %.2f\n", idle);
     std::printf("peak memory, nine windows and help open (KiB): %ld\n", peak);
+    PrintBigTipsMemory(dir);
     return 0;
 }

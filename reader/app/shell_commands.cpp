@@ -77,7 +77,7 @@ int ShowTip(std::string_view name) {
     if (int code = LoadNamedTip(name, lines)) return code;
     TShellOutput out;
     for (int i = 0; i < lines.Count() && !out.Closed(); ++i) {
-        AppendGlyphs(out.Buffer(), StrOf(lines.Line(i)));
+        AppendGlyphs(out.Buffer(), lines.Line(i));
         out.Buffer() += '\n';
         out.Collected();
     }
@@ -90,14 +90,14 @@ int WriteListingLines(std::string_view name, bool dosBytes) {
     TShellOutput out;
     bool inListing = false;
     for (int i = 0; i < lines.Count() && !out.Closed(); ++i) {
-        const std::string* line = lines.Line(i);
+        std::string_view line = lines.Line(i);
         if (!TakeListingLine(line, inListing)) continue;
         if (dosBytes) {
             // Exactly what the listing file gets.
-            out.Buffer() += StrOf(line);
+            out.Buffer() += line;
             out.Buffer() += "\r\n";
         } else {
-            AppendCp437Text(out.Buffer(), StrOf(line));
+            AppendCp437Text(out.Buffer(), line);
             out.Buffer() += '\n';
         }
         out.Collected();
@@ -124,7 +124,7 @@ int FindLines(std::string_view typed) {
             matched = true;
             std::string& b = out.Buffer();
             b += s.tip.baseName + ':' + std::to_string(n + 1) + ':';
-            AppendGlyphs(b, StrOf(s.lines.Line(n)));
+            AppendGlyphs(b, s.lines.Line(n));
             b += '\n';
             out.Collected();
         }

@@ -41,8 +41,7 @@ size_t FindIgnoringCase(std::string_view line, std::string_view needle, size_t f
 std::vector<int> MatchingLines(const TLineCollection& lines, std::string_view needle) {
     std::vector<int> found;
     for (int i = 0; i < lines.Count(); ++i)
-        if (FindIgnoringCase(StrOf(lines.Line(i)), needle) != std::string_view::npos)
-            found.push_back(i);
+        if (FindIgnoringCase(lines.Line(i), needle) != std::string_view::npos) found.push_back(i);
     return found;
 }
 
@@ -57,7 +56,7 @@ std::optional<TTextPos> NextMatch(const TLineCollection& lines, std::string_view
     // the start column.
     for (int step = 0; step <= count; ++step) {
         int n = (start + step) % count;
-        size_t at = FindIgnoringCase(StrOf(lines.Line(n)), needle, step == 0 ? column : 0);
+        size_t at = FindIgnoringCase(lines.Line(n), needle, step == 0 ? column : 0);
         if (at != std::string_view::npos) return TTextPos{n, static_cast<int>(at)};
     }
     return std::nullopt;
@@ -73,8 +72,8 @@ std::optional<TTextPos> PreviousMatch(const TLineCollection& lines, std::string_
     if (before.line < 0) start = count - 1, end = std::string_view::npos;
     for (int step = 0; step <= count; ++step) {
         int n = ((start - step) % count + count) % count;
-        size_t at = FindLastIgnoringCase(StrOf(lines.Line(n)), needle,
-                                         step == 0 ? end : std::string_view::npos);
+        size_t at =
+            FindLastIgnoringCase(lines.Line(n), needle, step == 0 ? end : std::string_view::npos);
         if (at != std::string_view::npos) return TTextPos{n, static_cast<int>(at)};
     }
     return std::nullopt;

@@ -40,10 +40,9 @@ bool WriteListing(const std::string& fileName, const TTipViewer& viewer) {
     std::string out;
     for (int i = 0; i < lines.Count(); ++i) {
         if (ListingWriteError) continue;
-        const std::string* line = lines.Line(i);
+        std::string_view line = lines.Line(i);
         if (!TakeListingLine(line, InListing)) continue;
-        std::string_view text = StrOf(line);
-        out.assign(text);
+        out.assign(line);
         out += "\r\n";
         if (!ListingFile.Write(out)) ListingWriteError = true;
     }

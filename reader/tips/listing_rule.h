@@ -3,11 +3,9 @@
 // out.
 #pragma once
 
-#include <string>
+#include <string_view>
 
-#include "line_collection.h"
-
-// Applies the rule to the next line of a walk (nullptr for an empty line)
-// and says whether it is a listing line. inListing carries the walk's state
-// from line to line; a walk starts with it false.
-bool TakeListingLine(const std::string* line, bool& inListing);
+// Applies the rule to the next line of a walk and says whether it is a
+// listing line. inListing carries the walk's state from line to line; a
+// walk starts with it false.
+bool TakeListingLine(std::string_view line, bool& inListing);

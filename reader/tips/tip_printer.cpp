@@ -29,7 +29,7 @@ bool PrintTip(const std::string* title, const TTipViewer& viewer) {
         write("");
     }
     const TLineCollection& lines = *viewer.Lines;
-    for (int i = 0; i < lines.Count(); ++i) write(StrOf(lines.Line(i)));
+    for (int i = 0; i < lines.Count(); ++i) write(lines.Line(i));
     if (!PrintError && !PrinterStream.Write("\f")) PrintError = true;
     // A spooler command reports at its end whether it took the run.
     if (!PrinterStream.EndRun()) PrintError = true;

@@ -1,6 +1,5 @@
 #include "tip_text.h"
 
-#include <memory>
 #include <new>
 
 #include "dos/text_file.h"
@@ -22,11 +21,7 @@ TTipText LoadTipLines(const std::string& baseName, TLineCollection& lines) {
             if (lines.Count() >= MaxCollectionSize) break;
             file.ReadLine(line);
             if (line.size() > text.longest) text.longest = line.size();
-            // Held until the collection has it, so that a failed insert
-            // frees it.
-            std::unique_ptr<std::string> held(NewStr(line));
-            lines.Insert(held.get());
-            held.release();
+            lines.Append(line);
             if (ContainsMarker(line, beginListingMarker)) text.hasListing = true;
         }
     } catch (const std::bad_alloc&) {

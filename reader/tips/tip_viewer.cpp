@@ -44,7 +44,7 @@ void TTipViewer::Draw() {
         b.MoveChar(0, ' ', color, size.x);
         int n = delta.y + row;
         if (n >= 0 && n < Lines->Count()) {
-            std::string_view text = StrOf(Lines->Line(n));
+            std::string_view text = Lines->Line(n);
             if (delta.x >= 0 && static_cast<size_t>(delta.x) < text.size())
                 b.MoveStr(0,
                           text.substr(static_cast<size_t>(delta.x),

@@ -72,14 +72,14 @@ TEST(Catalogue, EveryTitleOpensItsOwnTip) {
                 ASSERT_NE(CurrentTipViewer(), nullptr) << title;
                 EXPECT_EQ(StrOf(w->title), title);
                 ASSERT_GT(CurrentTipViewer()->Lines->Count(), 2) << title;
-                EXPECT_EQ(StrOf(CurrentTipViewer()->Lines->Line(0)), title);
+                EXPECT_EQ(CurrentTipViewer()->Lines->Line(0), title);
             });
             s.screen.Key(kbAltF3);
         }
     }
     s.screen.Key(kbF1).Then([] {
         ASSERT_NE(CurrentTipViewer(), nullptr);
-        EXPECT_EQ(StrOf(CurrentTipViewer()->Lines->Line(0)), "Tipstream Volume 6 Help");
+        EXPECT_EQ(CurrentTipViewer()->Lines->Line(0), "Tipstream Volume 6 Help");
     });
     s.Run();
     std::filesystem::current_path(previous);

@@ -9,7 +9,7 @@ namespace {
 
 struct Lines {
     explicit Lines(const std::vector<std::string>& texts) {
-        for (const std::string& t : texts) lines.Insert(NewStr(t));
+        for (const std::string& t : texts) lines.Append(t);
     }
     TLineCollection lines{5, 5};
 };

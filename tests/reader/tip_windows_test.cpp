@@ -162,9 +162,9 @@ TEST(TipWindows, OddContentShowsAsGlyphs) {
         TTipViewer* v = CurrentTipViewer();
         ASSERT_NE(v, nullptr);
         ASSERT_EQ(v->Lines->Count(), 4);
-        EXPECT_EQ(v->Lines->Line(1)->size(), 255u);
-        EXPECT_EQ(*v->Lines->Line(2), "lf\nonly\nline");
-        EXPECT_EQ(*v->Lines->Line(3), "before");
+        EXPECT_EQ(v->Lines->Line(1), std::string(255, 'x'));
+        EXPECT_EQ(v->Lines->Line(2), "lf\nonly\nline");
+        EXPECT_EQ(v->Lines->Line(3), "before");
         EXPECT_EQ(v->limit.x, 255);
         const uint8_t shown[] = {'b', 'i', 'n',  0x00, 0x01, 0x1B, '[',
                                  '2', 'J', 0x07, 0x7F, 0xFF, 'e'};
