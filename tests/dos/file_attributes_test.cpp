@@ -9,7 +9,8 @@
 #include <cstring>
 
 #include "dos/io_status.h"
-#include "scratch_dir.h"
+#include "other_user.h"
+#include "scratch_folder.h"
 
 namespace {
 class Attributes : public ::testing::Test {
@@ -19,11 +20,11 @@ class Attributes : public ::testing::Test {
         EXPECT_EQ(GetFileAttr(path, attr), dosOk) << path;
         return attr;
     }
-    ScratchDir dir;
+    ScratchFolder dir;
 };
 
 TEST_F(Attributes, KindsOfEntries) {
-    const std::string file = dir.Write("TSDOS000.TIP", "text");
+    const std::string file = dir.File("TSDOS000.TIP", "text");
     const std::string fifo = dir / "FIFO";
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     ASSERT_EQ(symlink(file.c_str(), (dir / "LINK.TIP").c_str()), 0);
@@ -57,15 +58,15 @@ TEST_F(Attributes, KindsOfEntries) {
 }
 
 TEST_F(Attributes, HiddenNamesBeginWithADot) {
-    EXPECT_TRUE(AttrOf(dir.Write(".profile", "")) & faHidden);
-    EXPECT_FALSE(AttrOf(dir.Write("visible", "")) & faHidden);
+    EXPECT_TRUE(AttrOf(dir.File(".profile", "")) & faHidden);
+    EXPECT_FALSE(AttrOf(dir.File("visible", "")) & faHidden);
     EXPECT_FALSE(AttrOf(dir / ".") & faHidden);
     EXPECT_FALSE(AttrOf(dir / "..") & faHidden);
 }
 
 TEST_F(Attributes, FailuresGiveTheDosStatusAndNoBits) {
     ASSERT_EQ(symlink((dir / "gone").c_str(), (dir / "DANGLING").c_str()), 0);
-    const std::string file = dir.Write("plain", "");
+    const std::string file = dir.File("plain", "");
     struct Case {
         std::string path;
         uint16_t status;
@@ -88,10 +89,10 @@ TEST_F(Attributes, FailuresGiveTheDosStatusAndNoBits) {
 TEST_F(Attributes, PermissionsOfAnotherUsersFiles) {
     if (!CanActAsAnotherUser()) GTEST_SKIP() << "needs root to act as another user";
     chmod(dir.Path().c_str(), 0755);
-    const std::string othersFile = dir.Write("OTHERS.TIP", "x");
+    const std::string othersFile = dir.File("OTHERS.TIP", "x");
     chmod(othersFile.c_str(), 0644);
     ASSERT_EQ(mkdir((dir / "closed").c_str(), 0700), 0);
-    const std::string unreachable = dir.Write("closed/TSDOS000.TIP", "x");
+    const std::string unreachable = dir.File("closed/TSDOS000.TIP", "x");
 
     EXPECT_EQ(RunAsOrdinaryUser([&] {
                   uint8_t attr = 0;

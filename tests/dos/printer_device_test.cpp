@@ -11,7 +11,7 @@
 #include <chrono>
 #include <string>
 
-#include "scratch_dir.h"
+#include "scratch_folder.h"
 
 namespace {
 using namespace std::chrono_literals;
@@ -28,12 +28,12 @@ const std::string tipBytes = std::string("Title\r\n\r\n\xc9\xcd\xbb \x82t\xe9\r\
 
 class Printer : public ::testing::Test {
   protected:
-    ScratchDir dir;
+    ScratchFolder dir;
     TPrinterDevice printer;
 };
 
 TEST_F(Printer, FileIsAppendedToRunAfterRun) {
-    const std::string path = dir.Write("PRN.OUT", "earlier\f");
+    const std::string path = dir.File("PRN.OUT", "earlier\f");
     printer.Open(path);
     EXPECT_TRUE(printer.IsOpen());
     EXPECT_TRUE(PrintRun(printer, tipBytes));

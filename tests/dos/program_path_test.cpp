@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "dos/file_search.h"
-#include "scratch_dir.h"
+#include "scratch_folder.h"
 
 namespace {
 TEST(SearchList, EntriesAreSplitAtColonsAndEmptyOnesKept) {
@@ -40,11 +40,11 @@ class ProgramSearch : public ::testing::Test {
             std::filesystem::create_directory(dir / sub);
         }
         std::filesystem::create_directory(dir / "a/tsview");  // a directory
-        chmod(dir.Write("b/tsview", "not a program").c_str(), 0644);
-        chmod(dir.Write("c/tsview", "#!/bin/sh\n").c_str(), 0755);
-        chmod(dir.Write("d/tsview", "#!/bin/sh\n").c_str(), 0755);
+        chmod(dir.File("b/tsview", "not a program").c_str(), 0644);
+        chmod(dir.File("c/tsview", "#!/bin/sh\n").c_str(), 0755);
+        chmod(dir.File("d/tsview", "#!/bin/sh\n").c_str(), 0755);
     }
-    ScratchDir dir;
+    ScratchFolder dir;
 };
 
 TEST_F(ProgramSearch, ArgumentWithASlashIsThePath) {
@@ -73,7 +73,7 @@ TEST(OwnProgram, IsTheRunningFileAndStaysPut) {
     const std::string path = ProgramPath();
     EXPECT_EQ(path.front(), '/');
     EXPECT_EQ(std::filesystem::path(path).filename(), "dos_program_path_test");
-    ScratchDir elsewhere;
+    ScratchFolder elsewhere;
     CurrentDirectoryChange moved(elsewhere.Path());
     EXPECT_EQ(ProgramPath(), path);
 }

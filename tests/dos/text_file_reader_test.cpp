@@ -6,7 +6,8 @@
 
 #include "dos/io_status.h"
 #include "dos/text_file.h"
-#include "scratch_dir.h"
+#include "other_user.h"
+#include "scratch_folder.h"
 
 namespace {
 std::vector<std::string> ReadAllLines(TTextFileReader& reader) {
@@ -59,13 +60,13 @@ std::vector<LineCase> LineCases() {
 
 class ReaderFile : public ::testing::Test {
   protected:
-    ScratchDir dir;
+    ScratchFolder dir;
 };
 
 // Small buffers put every line end and every Ctrl-Z across a buffer refill.
 TEST_F(ReaderFile, LineRulesHoldForEveryBufferSize) {
     for (const auto& lineCase : LineCases()) {
-        const std::string path = dir.Write("case.TIP", lineCase.bytes);
+        const std::string path = dir.File("case.TIP", lineCase.bytes);
         for (size_t bufferSize : {size_t{1}, size_t{2}, size_t{3}, size_t{7}, textFileBufferSize}) {
             TTextFileReader reader(bufferSize);
             ASSERT_EQ(reader.Open(path), dosOk);
@@ -81,7 +82,7 @@ TEST_F(ReaderFile, LineRulesHoldForEveryBufferSize) {
 TEST_F(ReaderFile, ReadsTwentyThousandLinesInOrder) {
     std::string bytes;
     for (int i = 0; i < 20000; ++i) bytes += "line " + std::to_string(i) + (i % 2 ? "\r\n" : "\r");
-    const std::string path = dir.Write("big.TIP", bytes);
+    const std::string path = dir.File("big.TIP", bytes);
 
     TTextFileReader reader;
     ASSERT_EQ(reader.Open(path), dosOk);
@@ -99,7 +100,7 @@ TEST_F(ReaderFile, OpenReportsTheDosStatusAndRefusesWhatIsNoFile) {
     TTextFileReader reader;
     EXPECT_EQ(reader.Open(dir / "TSDOS000.TIP"), dosFileNotFound);
     EXPECT_FALSE(reader.IsOpen());
-    EXPECT_EQ(reader.Open(dir.Write("plain", "x") + "/below"), dosPathNotFound);
+    EXPECT_EQ(reader.Open(dir.File("plain", "x") + "/below"), dosPathNotFound);
     EXPECT_EQ(reader.Open(dir.Path()), dosAccessDenied);
     EXPECT_EQ(reader.Open(""), dosFileNotFound);
 
@@ -113,7 +114,7 @@ TEST_F(ReaderFile, OpenReportsTheDosStatusAndRefusesWhatIsNoFile) {
 
 TEST_F(ReaderFile, AnotherUsersPrivateFileIsRefused) {
     if (!CanActAsAnotherUser()) GTEST_SKIP() << "needs root to act as another user";
-    const std::string secret = dir.Write("secret.TIP", "x");
+    const std::string secret = dir.File("secret.TIP", "x");
     chmod(secret.c_str(), 0600);
     chmod(dir.Path().c_str(), 0755);
     EXPECT_EQ(RunAsOrdinaryUser([&] {
@@ -128,9 +129,9 @@ TEST_F(ReaderFile, ClosedOrReopenedReaderStartsAfresh) {
     EXPECT_TRUE(reader.Eof());
     EXPECT_EQ(reader.ReadLine(), "");
 
-    ASSERT_EQ(reader.Open(dir.Write("first", "one\r\ntwo\r\n")), dosOk);
+    ASSERT_EQ(reader.Open(dir.File("first", "one\r\ntwo\r\n")), dosOk);
     EXPECT_EQ(reader.ReadLine(), "one");
-    ASSERT_EQ(reader.Open(dir.Write("second", "three\x1a")), dosOk);
+    ASSERT_EQ(reader.Open(dir.File("second", "three\x1a")), dosOk);
     EXPECT_EQ(ReadAllLines(reader), std::vector<std::string>{"three"});
     reader.Close();
     EXPECT_FALSE(reader.IsOpen());

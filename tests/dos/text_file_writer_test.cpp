@@ -5,16 +5,17 @@
 
 #include "dos/io_status.h"
 #include "dos/text_file.h"
-#include "scratch_dir.h"
+#include "other_user.h"
+#include "scratch_folder.h"
 
 namespace {
 class WriterFile : public ::testing::Test {
   protected:
-    ScratchDir dir;
+    ScratchFolder dir;
 };
 
 TEST_F(WriterFile, CreatesOrTruncatesAndWritesEveryByte) {
-    const std::string path = dir.Write("LISTING.BAS", "an older and longer text");
+    const std::string path = dir.File("LISTING.BAS", "an older and longer text");
     // A buffer of 5 makes writes both smaller and larger than the buffer.
     TTextFileWriter writer(5);
     ASSERT_EQ(writer.Create(path), dosOk);
@@ -58,7 +59,7 @@ TEST_F(WriterFile, CreateReportsWhyItFailed) {
 
 TEST_F(WriterFile, AnotherUsersFileIsNotTruncated) {
     if (!CanActAsAnotherUser()) GTEST_SKIP() << "needs root to act as another user";
-    const std::string readOnly = dir.Write("READONLY.TXT", "keep");
+    const std::string readOnly = dir.File("READONLY.TXT", "keep");
     chmod(readOnly.c_str(), 0644);
     chmod(dir.Path().c_str(), 0777);
     EXPECT_EQ(RunAsOrdinaryUser([&] {
@@ -88,7 +89,7 @@ TEST(Writer, FailureSticksAndCloseReportsIt) {
     EXPECT_EQ(writer.Close(), dosInvalidHandle);
 
     // A new file starts without the old failure.
-    ScratchDir dir;
+    ScratchFolder dir;
     ASSERT_EQ(writer.Create(dir / "OK.TXT"), dosOk);
     EXPECT_TRUE(writer.Write("fine"));
     EXPECT_EQ(writer.Close(), dosOk);

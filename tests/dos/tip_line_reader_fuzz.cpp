@@ -11,6 +11,7 @@
 
 #include "dos/io_status.h"
 #include "dos/text_file.h"
+#include "scratch_folder.h"
 
 namespace {
 std::vector<std::string> ReferenceLines(const uint8_t* data, size_t size) {
@@ -32,7 +33,9 @@ std::vector<std::string> ReferenceLines(const uint8_t* data, size_t size) {
 }
 
 const std::string& ScratchPath() {
-    static const std::string path = "/tmp/tip_line_reader_fuzz." + std::to_string(getpid());
+    // The folder goes when the fuzzer ends.
+    static const ScratchFolder folder("tipstream-fuzz");
+    static const std::string path = folder.Path("input.tip");
     return path;
 }
 

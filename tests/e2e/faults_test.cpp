@@ -22,9 +22,9 @@ bool SanitizedBuild() {
 TEST(Faults, TermAndHangupRestoreTheTerminal) {
     for (const char* signal : {"TERM", "HUP"}) {
         SCOPED_TRACE(signal);
-        TempDir dir;
+        ScratchFolder dir;
         TmuxSession t(
-            "cd " + dir.path + " && sh -c 'echo $$ > pid; exec env " + utf8Terminal + " " +
+            "cd " + dir.Path() + " && sh -c 'echo $$ > pid; exec env " + utf8Terminal + " " +
             TsviewPath() +
             " +n'; echo STATUS=$?; stty -a | tr ' ' '\\n' | grep -x -- '-*icanon'; tput cols");
         ASSERT_TRUE(t.WaitFor("Welcome to Tipstream"));
@@ -42,14 +42,14 @@ TEST(Faults, TermAndHangupRestoreTheTerminal) {
 
 TEST(Faults, ASmallMemoryLimitGivesTheMessageAndTheReaderGoesOn) {
     if (SanitizedBuild()) GTEST_SKIP() << "the sanitizers need far more address space";
-    TempDir dir;
+    ScratchFolder dir;
     std::string big;
     for (int i = 0; i < 16380; ++i)
         big += std::to_string(100000 + i) + std::string(240, 'x') + "\r\n";
-    dir.Write("TSDOS000.TIP", big);
-    dir.Write("TSHLP000.TIP", "Small help\r\n");
-    TmuxSession t("cd " + dir.path + " && ulimit -v 9000 && " + utf8Terminal + " " + TsviewPath() +
-                  " +n");
+    dir.File("TSDOS000.TIP", big);
+    dir.File("TSHLP000.TIP", "Small help\r\n");
+    TmuxSession t("cd " + dir.Path() + " && ulimit -v 9000 && " + utf8Terminal + " " +
+                  TsviewPath() + " +n");
     ASSERT_TRUE(t.WaitFor("Welcome to Tipstream"));
     t.Keys("Enter Enter");
     EXPECT_TRUE(t.WaitFor("Not enough memory available"));
@@ -60,9 +60,9 @@ TEST(Faults, ASmallMemoryLimitGivesTheMessageAndTheReaderGoesOn) {
 }
 
 TEST(Faults, ControlBytesOfATipNeverReachTheTerminal) {
-    TempDir dir;
-    dir.Write("TSDOS000.TIP", "A\x1B[2J\x1B]0;pwned\x07 \x01\x0E end\r\n");
-    TmuxSession t("cd " + dir.path + " && " + utf8Terminal + " " + TsviewPath() + " +n");
+    ScratchFolder dir;
+    dir.File("TSDOS000.TIP", "A\x1B[2J\x1B]0;pwned\x07 \x01\x0E end\r\n");
+    TmuxSession t("cd " + dir.Path() + " && " + utf8Terminal + " " + TsviewPath() + " +n");
     ASSERT_TRUE(t.WaitFor("Welcome to Tipstream"));
     t.Keys("Enter Enter");
     ASSERT_TRUE(t.WaitFor(" end"));
@@ -78,17 +78,18 @@ TEST(Faults, ControlBytesOfATipNeverReachTheTerminal) {
 
 TEST(Faults, AnUnreadableTipIsReportedToAnOrdinaryUser) {
     if (::geteuid() != 0) GTEST_SKIP() << "needs root to become another user";
-    TempDir dir;
-    dir.Write("TSDOS000.TIP", "secret\r\n");
+    ScratchFolder dir;
+    dir.File("TSDOS000.TIP", "secret\r\n");
     // The user runs a copy in the scratch folder: the build folder may lie
     // where that user cannot enter.
-    ASSERT_EQ(std::system(("cp '" + TsviewPath() + "' '" + dir.path + "/tsview' && chmod 755 '" +
-                           dir.path + "' '" + dir.path + "/tsview' && chmod 000 '" + dir.path +
-                           "/TSDOS000.TIP'")
+    ASSERT_EQ(std::system(("cp '" + TsviewPath() + "' '" + dir.Path() + "/tsview' && chmod 755 '" +
+                           dir.Path() + "' '" + dir.Path() + "/tsview' && chmod 000 '" +
+                           dir.Path() + "/TSDOS000.TIP'")
                               .c_str()),
               0);
-    TmuxSession t("cd " + dir.path + " && setpriv --reuid=65534 --regid=65534 --clear-groups env " +
-                  utf8Terminal + " HOME=/tmp ./tsview +n");
+    TmuxSession t("cd " + dir.Path() +
+                  " && setpriv --reuid=65534 --regid=65534 --clear-groups env " + utf8Terminal +
+                  " HOME=/tmp ./tsview +n");
     ASSERT_TRUE(t.WaitFor("Welcome to Tipstream"));
     t.Keys("Enter");
     t.Keys("Enter");
@@ -99,15 +100,15 @@ TEST(Faults, AnUnreadableTipIsReportedToAnOrdinaryUser) {
 }
 
 TEST(Faults, KilltreeIntoAClosedPipeEndsQuietly) {
-    TempDir dir;
-    std::string tree = dir.path + "/OLD";
+    ScratchFolder dir;
+    std::string tree = dir.Path() + "/OLD";
     std::string make =
         "mkdir -p '" + tree + "' && cd '" + tree + "' && for i in $(seq 1 2000); do : > f$i; done";
     ASSERT_EQ(std::system(make.c_str()), 0);
-    dir.Write("run.sh",
-              "cd '" + dir.path + "' && printf 'OLD\\ny\\n' | '" + std::string(TIPSTREAM_BIN_DIR) +
-                  "/killtree' | head -c 10 > /dev/null; echo ${PIPESTATUS[1]} > status\n");
-    ASSERT_EQ(std::system(("bash '" + dir.path + "/run.sh'").c_str()), 0);
+    dir.File("run.sh", "cd '" + dir.Path() + "' && printf 'OLD\\ny\\n' | '" +
+                           std::string(TIPSTREAM_BIN_DIR) +
+                           "/killtree' | head -c 10 > /dev/null; echo ${PIPESTATUS[1]} > status\n");
+    ASSERT_EQ(std::system(("bash '" + dir.Path() + "/run.sh'").c_str()), 0);
     std::string status = dir.Read("status");
     EXPECT_EQ(status, "0\n") << "no crash, no signal death";
 }

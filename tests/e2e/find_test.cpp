@@ -5,8 +5,8 @@
 #include "e2e_support.h"
 
 TEST(FindInTerminal, CtrlFTextEnterEnterOpensTheTipAtTheMatch) {
-    TempDir dir;
-    TmuxSession t("cd " + dir.path + " && " + utf8Terminal + " " + TsviewPath() + " +n");
+    ScratchFolder dir;
+    TmuxSession t("cd " + dir.Path() + " && " + utf8Terminal + " " + TsviewPath() + " +n");
     ASSERT_TRUE(t.WaitFor("Welcome to Tipstream Volume 6!"));
     t.Keys("Enter");
     ASSERT_TRUE(t.WaitFor("Reduce Your Waste"));

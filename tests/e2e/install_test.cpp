@@ -6,8 +6,8 @@
 #include "e2e_support.h"
 
 TEST(Install, TheInstalledReaderFindsItsTipsFromAnyDirectory) {
-    TempDir prefixDir;
-    const std::string prefix = prefixDir.path;
+    ScratchFolder prefixDir;
+    const std::string prefix = prefixDir.Path();
     std::string build = std::string(TIPSTREAM_BIN_DIR) + "/..";
     ASSERT_EQ(
         std::system(
@@ -24,8 +24,8 @@ TEST(Install, TheInstalledReaderFindsItsTipsFromAnyDirectory) {
     EXPECT_EQ(std::system(("'" + prefix + "/bin/killtree' --version > /dev/null").c_str()), 0);
     EXPECT_EQ(std::system(("'" + prefix + "/bin/drvready' --help > /dev/null").c_str()), 0);
     {
-        TempDir elsewhere;  // the tips are not where the reader starts
-        TmuxSession t("cd " + elsewhere.path + " && LANG=C.UTF-8 TERM=xterm-256color '" + prefix +
+        ScratchFolder elsewhere;  // the tips are not where the reader starts
+        TmuxSession t("cd " + elsewhere.Path() + " && LANG=C.UTF-8 TERM=xterm-256color '" + prefix +
                       "/bin/tsview' +n");
         ASSERT_TRUE(t.WaitFor("Welcome to Tipstream"));
         t.Keys("Enter Enter");

@@ -140,10 +140,10 @@ void ResizeSequenceRestoresTheScreen(TmuxSession& t) {
 }  // namespace
 
 TEST(ResizeInTerminal, TipWindowsAndTheFileDialogComeBack) {
-    TempDir dir;
+    ScratchFolder dir;
     for (const char* name : {"TSDOS000.TIP", "TSDOS001.TIP", "TSDOS002.TIP"})
-        dir.Write(name, tipText);
-    TmuxSession t("cd " + dir.path + " && " + utf8Terminal + " " + TsviewPath() + " +n");
+        dir.File(name, tipText);
+    TmuxSession t("cd " + dir.Path() + " && " + utf8Terminal + " " + TsviewPath() + " +n");
     ASSERT_TRUE(t.WaitFor("Welcome to Tipstream Volume 6!"));
     t.Keys("Enter");
     ASSERT_TRUE(t.WaitFor("Reduce Your Waste"));

@@ -18,8 +18,8 @@ bool HasQuadrants(const std::string& screen) {
 TEST(TitleScreen, EachFamilyShowsAndKeysTypedMeanwhileAreDropped) {
     for (const char* family : {"+e", "+h", "+c"}) {
         SCOPED_TRACE(family);
-        TempDir dir;
-        TmuxSession t("cd " + dir.path + " && stty -g > before && " + utf8Terminal + " " +
+        ScratchFolder dir;
+        TmuxSession t("cd " + dir.Path() + " && stty -g > before && " + utf8Terminal + " " +
                           TsviewPath() + " " + family + "; stty -g > after",
                       100, 40);
         ASSERT_TRUE(t.WaitUntil([&] { return HasQuadrants(t.Screen()); })) << t.Screen();
@@ -45,8 +45,8 @@ TEST(TitleScreen, EachFamilyShowsAndKeysTypedMeanwhileAreDropped) {
 }
 
 TEST(TitleScreen, PlusNLeavesItOut) {
-    TempDir dir;
-    TmuxSession t("cd " + dir.path + " && " + utf8Terminal + " " + TsviewPath() + " +n");
+    ScratchFolder dir;
+    TmuxSession t("cd " + dir.Path() + " && " + utf8Terminal + " " + TsviewPath() + " +n");
     ASSERT_TRUE(t.WaitFor("Welcome to Tipstream Volume 6!"));
     t.Keys("Enter M-x");
     EXPECT_TRUE(t.WaitFor("EXIT=0"));

@@ -17,8 +17,8 @@ void OpenDrvreadyTip(TmuxSession& t) {
 }  // namespace
 
 TEST(TsviewOutput, AltFWritesBothListingBlocks) {
-    TempDir dir;
-    TmuxSession t("cd " + dir.path + " && " + utf8Terminal + " " + TsviewPath() + " +n");
+    ScratchFolder dir;
+    TmuxSession t("cd " + dir.Path() + " && " + utf8Terminal + " " + TsviewPath() + " +n");
     OpenDrvreadyTip(t);
     t.Keys("M-f");
     ASSERT_TRUE(t.WaitFor("Write listing to a file"));
@@ -36,7 +36,7 @@ TEST(TsviewOutput, AltFWritesBothListingBlocks) {
     EXPECT_EQ(listing.substr(listing.size() - 2), "\r\n");
     // The second time, the question; Enter (Yes) writes the listing over
     // what the file holds by then.
-    dir.Write("TOFLOPPY.TXT", "older contents\r\n");
+    dir.File("TOFLOPPY.TXT", "older contents\r\n");
     t.Type("TOFLOPPY.TXT");
     t.Keys("Enter");
     EXPECT_TRUE(t.WaitFor("exists. Overwrite?"));
@@ -44,7 +44,7 @@ TEST(TsviewOutput, AltFWritesBothListingBlocks) {
     EXPECT_TRUE(t.WaitUntil([&] { return dir.Read("TOFLOPPY.TXT") == listing; }))
         << dir.Read("TOFLOPPY.TXT");
     // A place that cannot be written: a folder that is not there.
-    const std::string nowhere = dir.path + "/none/x.txt";
+    const std::string nowhere = dir.Path() + "/none/x.txt";
     t.Keys("M-f");
     ASSERT_TRUE(t.WaitFor("Write listing to a file"));
     t.Type(nowhere);
@@ -55,9 +55,9 @@ TEST(TsviewOutput, AltFWritesBothListingBlocks) {
 }
 
 TEST(TsviewOutput, AltPPrintsThroughTheConfiguredPrinter) {
-    TempDir dir;
-    std::string printed = dir.path + "/printed";
-    TmuxSession t("cd " + dir.path + " && TSVIEW_PRINTER='|cat >> " + printed + "' " +
+    ScratchFolder dir;
+    std::string printed = dir.Path() + "/printed";
+    TmuxSession t("cd " + dir.Path() + " && TSVIEW_PRINTER='|cat >> " + printed + "' " +
                   utf8Terminal + " " + TsviewPath() + " +n");
     OpenDrvreadyTip(t);
     t.Keys("M-p M-p");
@@ -77,8 +77,8 @@ TEST(TsviewOutput, AltPPrintsThroughTheConfiguredPrinter) {
 }
 
 TEST(TsviewOutput, APrinterThatFailsIsReportedAndTriedAgain) {
-    TempDir dir;
-    TmuxSession t("cd " + dir.path + " && TSVIEW_PRINTER=/dev/full " + utf8Terminal + " " +
+    ScratchFolder dir;
+    TmuxSession t("cd " + dir.Path() + " && TSVIEW_PRINTER=/dev/full " + utf8Terminal + " " +
                   TsviewPath() + " +n");
     OpenDrvreadyTip(t);
     t.Keys("M-p");
@@ -92,9 +92,9 @@ TEST(TsviewOutput, APrinterThatFailsIsReportedAndTriedAgain) {
 }
 
 TEST(TsviewOutput, NoPrinterAtAllDoesNotHang) {
-    TempDir dir;
-    TmuxSession t("cd " + dir.path + " && TSVIEW_PRINTER=" + dir.path + "/none/lp " + utf8Terminal +
-                  " " + TsviewPath() + " +n");
+    ScratchFolder dir;
+    TmuxSession t("cd " + dir.Path() + " && TSVIEW_PRINTER=" + dir.Path() + "/none/lp " +
+                  utf8Terminal + " " + TsviewPath() + " +n");
     OpenDrvreadyTip(t);
     t.Keys("M-p");
     EXPECT_TRUE(t.WaitFor("Printer error; please check your"));

@@ -3,8 +3,8 @@
 #include "e2e_support.h"
 
 TEST(TsviewInTerminal, WelcomeMenusAndExit) {
-    TempDir dir;
-    TmuxSession t("cd " + dir.path + " && " + utf8Terminal + " " + TsviewPath() + " +n");
+    ScratchFolder dir;
+    TmuxSession t("cd " + dir.Path() + " && " + utf8Terminal + " " + TsviewPath() + " +n");
     ASSERT_TRUE(t.WaitFor("Welcome to Tipstream Volume 6!"));
     EXPECT_NE(t.Line(4).find("Welcome to Tipstream Volume 6!"), std::string::npos);
     EXPECT_EQ(t.Line(24).substr(0, 28), " F1 Help  F5 Zoom  F6 Next  ");
@@ -50,8 +50,8 @@ TEST(TsviewInTerminal, WelcomeMenusAndExit) {
 }
 
 TEST(TsviewInTerminal, ReadsATipFromTheProgramDirectory) {
-    TempDir elsewhere;  // the tips are not where the reader starts
-    TmuxSession t("cd " + elsewhere.path + " && " + utf8Terminal + " " + TsviewPath() + " +n");
+    ScratchFolder elsewhere;  // the tips are not where the reader starts
+    TmuxSession t("cd " + elsewhere.Path() + " && " + utf8Terminal + " " + TsviewPath() + " +n");
     ASSERT_TRUE(t.WaitFor("Welcome to Tipstream"));
     t.Keys("Enter M-u Down Down Down Enter");
     ASSERT_TRUE(t.WaitFor("Everything Must Go"));
@@ -63,8 +63,9 @@ TEST(TsviewInTerminal, ReadsATipFromTheProgramDirectory) {
 }
 
 TEST(TsviewInTerminal, NoColorKeepsTheBlackAndWhiteLook) {
-    TempDir dir;
-    TmuxSession t("cd " + dir.path + " && NO_COLOR=1 " + utf8Terminal + " " + TsviewPath() + " +n");
+    ScratchFolder dir;
+    TmuxSession t("cd " + dir.Path() + " && NO_COLOR=1 " + utf8Terminal + " " + TsviewPath() +
+                  " +n");
     // The whole first screen is up once its last line is.
     ASSERT_TRUE(t.WaitUntil([&] {
         return t.Line(2).find("Welcome") != std::string::npos &&

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "app/tip_app.h"
+#include "scratch_folder.h"
 #include "textui/headless_driver.h"
 #include "textui/keys.h"
 #include "tips/tip_viewer.h"
@@ -43,29 +44,18 @@ struct AppSession {
     std::unique_ptr<TTipApp> app;
 };
 
-// A temporary directory, made current for the test, with tip files in it.
+// A scratch folder, made current for the test, with tip files in it.
 class TipDirectory {
   public:
-    TipDirectory() {
-        char pattern[] = "/tmp/tipstream-tips-XXXXXX";
-        path_ = mkdtemp(pattern);
-        previous_ = std::filesystem::current_path();
-        std::filesystem::current_path(path_);
-    }
-    ~TipDirectory() {
-        std::filesystem::current_path(previous_);
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
     // Writes a tip file with exactly these bytes.
     void Write(const std::string& name, const std::string& bytes) const {
-        std::ofstream(path_ / name, std::ios::binary) << bytes;
+        folder_.File(name, bytes);
     }
-    std::filesystem::path Path() const { return path_; }
+    std::filesystem::path Path() const { return folder_.Path(); }
 
   private:
-    std::filesystem::path path_;
-    std::filesystem::path previous_;
+    ScratchFolder folder_{"tipstream-tips"};
+    CurrentDirectoryChange here_{folder_.Path()};
 };
 
 // The whole contents of a file.

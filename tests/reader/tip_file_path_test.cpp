@@ -8,8 +8,8 @@
 #include <fstream>
 #include <optional>
 
-#include "../dos/scratch_dir.h"
 #include "dos/program_path.h"
+#include "scratch_folder.h"
 #include "scratch_root.h"
 
 namespace {
@@ -42,20 +42,20 @@ class TipLocation : public ::testing::Test {
 
     std::string Program() const { return dir / "prog/tsview"; }
 
-    ScratchDir dir;
+    ScratchFolder dir;
 
   private:
     std::optional<CurrentDirectoryChange> here_;
 };
 
 TEST_F(TipLocation, CurrentDirectoryComesFirst) {
-    dir.Write("cwd/TSDOS000.TIP", "local");
-    dir.Write("prog/TSDOS000.TIP", "shipped");
+    dir.File("cwd/TSDOS000.TIP", "local");
+    dir.File("prog/TSDOS000.TIP", "shipped");
     EXPECT_EQ(TipFilePathFor("TSDOS000", Program()), "TSDOS000.TIP");
 }
 
 TEST_F(TipLocation, ProgramDirectoryComesSecond) {
-    dir.Write("prog/TSSPR002.TIP", "shipped");
+    dir.File("prog/TSSPR002.TIP", "shipped");
     EXPECT_EQ(TipFilePathFor("TSSPR002", Program()), dir / "prog/TSSPR002.TIP");
     // The candidate is returned as put together, not expanded.
     CurrentDirectoryChange up(dir.Path());
@@ -68,14 +68,14 @@ TEST_F(TipLocation, NotFoundGivesTheBareFileName) {
     EXPECT_EQ(TipFilePathFor("TSHLP000", ""), "TSHLP000.TIP");
     EXPECT_EQ(TipFilePathFor("TSHLP000", "tsview"), "TSHLP000.TIP");
     // Names match exactly: a lower-case file is another file.
-    dir.Write("prog/tshlp000.tip", "other");
+    dir.File("prog/tshlp000.tip", "other");
     EXPECT_EQ(TipFilePathFor("TSHLP000", Program()), "TSHLP000.TIP");
 }
 
 TEST_F(TipLocation, WhatIsNoFileIsPassedOver) {
-    dir.Write("prog/TSDOS000.TIP", "shipped");
-    dir.Write("prog/TSDOS001.TIP", "shipped");
-    dir.Write("prog/TSDOS002.TIP", "shipped");
+    dir.File("prog/TSDOS000.TIP", "shipped");
+    dir.File("prog/TSDOS001.TIP", "shipped");
+    dir.File("prog/TSDOS002.TIP", "shipped");
     std::filesystem::create_directory(dir / "cwd/TSDOS000.TIP");
     ASSERT_EQ(mkfifo((dir / "cwd/TSDOS001.TIP").c_str(), 0600), 0);
     ASSERT_EQ(symlink("nowhere", (dir / "cwd/TSDOS002.TIP").c_str()), 0);
@@ -94,7 +94,7 @@ TEST_F(TipLocation, WhatIsNoFileIsPassedOver) {
 }
 
 TEST_F(TipLocation, FileNameIsCutToTwelveCharacters) {
-    dir.Write("prog/TSLONGNAME9.", "x");
+    dir.File("prog/TSLONGNAME9.", "x");
     EXPECT_EQ(TipFilePathFor("TSLONGNAME9", Program()), dir / "prog/TSLONGNAME9.");
 }
 

@@ -7,7 +7,9 @@
 
 #include <functional>
 
-inline bool CanActAsAnotherUser() { return geteuid() == 0; }
+inline bool CanActAsAnotherUser() {
+    return geteuid() == 0;
+}
 
 // Runs check in a child process as the user "nobody" (uid and gid 65534);
 // returns what check returned (0 to 255), or -1 when the child could not run

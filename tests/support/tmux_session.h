@@ -19,12 +19,15 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <sstream>
 #include <stdexcept>
 #include <string>
 #include <system_error>
 #include <thread>
 #include <utility>
+
+#include "scratch_folder.h"
 
 class TmuxSession {
   public:
@@ -35,25 +38,21 @@ class TmuxSession {
     // shows "EXIT=<code>".
     explicit TmuxSession(const std::string& command, int width = 80, int height = 25,
                          const std::string& environment = "")
-        : folder_(MakeFolder()) {
+        : folder_(std::make_unique<ScratchFolder>("tipstream-tmux")) {
         // The command waits until the recording of its output has begun.
         const std::string shell = "tmux -S " + Quote(File("socket")) + " wait-for begin; " +
                                   environment + " " + command + "; echo EXIT=$?; sleep 60";
-        Tmux("new-session -d -c " + Quote(folder_) + " -x " + std::to_string(width) + " -y " +
-             std::to_string(height) + " " + Quote(shell));
+        Tmux("new-session -d -c " + Quote(folder_->Path()) + " -x " + std::to_string(width) +
+             " -y " + std::to_string(height) + " " + Quote(shell));
         Tmux("pipe-pane -t 0 " + Quote("cat >> " + Quote(File("output"))));
         Tmux("wait-for -S begin");
     }
     ~TmuxSession() {
-        if (folder_.empty()) return;  // moved away
+        if (!folder_) return;  // moved away
         Tmux("kill-server");
-        std::error_code ignored;
-        std::filesystem::remove_all(folder_, ignored);
     }
     // One owner for the server: a session moves, it is never copied.
-    TmuxSession(TmuxSession&& other) noexcept : folder_(std::move(other.folder_)) {
-        other.folder_.clear();
-    }
+    TmuxSession(TmuxSession&& other) noexcept = default;
     TmuxSession(const TmuxSession&) = delete;
     TmuxSession& operator=(const TmuxSession&) = delete;
 
@@ -127,7 +126,7 @@ class TmuxSession {
         return out;
     }
     // A path in the session's own folder, for files the command writes.
-    std::string File(const std::string& name) const { return folder_ + "/" + name; }
+    std::string File(const std::string& name) const { return folder_->Path(name); }
 
     static std::string Quote(const std::string& s) {
         std::string q = "'";
@@ -136,16 +135,5 @@ class TmuxSession {
     }
 
   private:
-    static std::string MakeFolder() {
-        const char* tmpdir = std::getenv("TMPDIR");
-        std::string pattern =
-            std::string(tmpdir && *tmpdir ? tmpdir : "/tmp") + "/tipstream-tmux-XXXXXX";
-        // Without its folder the session must not start: its paths would be
-        // taken from the root.
-        if (::mkdtemp(pattern.data()) == nullptr)
-            throw std::runtime_error("cannot make a folder from " + pattern);
-        return pattern;
-    }
-
-    std::string folder_;
+    std::unique_ptr<ScratchFolder> folder_;
 };

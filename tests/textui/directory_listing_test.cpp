@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "scratch_tree.h"
+#include "scratch_folder.h"
 #include "textui/file_paths.h"
 
 namespace {
@@ -51,7 +51,7 @@ TEST(FilePaths, SplitAtTheLastSlash) {
 }
 
 TEST(DirectoryListing, DirectoriesAlwaysThenMatchingFilesWithoutDotNames) {
-    ScratchTree t;
+    ScratchFolder t;
     for (const char* f : {"beta.BAT", "alpha.txt", "README", "Zed.txt", "zed.bat", ".hidden"})
         t.File(f);
     for (const char* d : {"sub", "Docs", ".git"}) t.Dir(d);
@@ -71,7 +71,7 @@ TEST(DirectoryListing, DirectoriesAlwaysThenMatchingFilesWithoutDotNames) {
 }
 
 TEST(DirectoryListing, EntriesCarrySizeAndTime) {
-    ScratchTree t;
+    ScratchFolder t;
     t.File("five.txt", "12345");
     std::vector<TDirEntry> entries;
     ASSERT_TRUE(ReadDirectoryListing(t.Path(), "*", entries));
@@ -86,7 +86,7 @@ TEST(DirectoryListing, RootHasNoParentAndAMissingDirectoryFails) {
     ASSERT_TRUE(ReadDirectoryListing("/", "*.*", entries));
     ASSERT_FALSE(entries.empty());
     EXPECT_NE(entries.front().name, "..");
-    ScratchTree t;
+    ScratchFolder t;
     EXPECT_FALSE(ReadDirectoryListing(t / "missing", "*.*", entries));
     EXPECT_TRUE(entries.empty());
     t.File("plain");

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "dialog_session.h"
-#include "scratch_tree.h"
+#include "scratch_folder.h"
 #include "textui/commands.h"
 #include "textui/file_info_pane.h"
 #include "textui/file_list.h"
@@ -21,7 +21,7 @@ constexpr uint8_t listingHistory = 100;
 
 // The tree every session lists: two directories, files with and without a
 // dot, and names beginning with a dot that are not listed.
-struct Tree : ScratchTree {
+struct Tree : ScratchFolder {
     Tree() {
         for (const char* f : {"alpha.txt", "beta.bat", "README", ".hidden"}) File(f);
         Dir("sub");
@@ -91,7 +91,7 @@ TEST(FileDialog, ShowsTheListingAndATypedNameEndsWithItsAbsolutePath) {
 
 TEST(FileDialog, ListsTheCurrentDirectoryAndLeavesItAsItWas) {
     Tree t;
-    InDirectory here(t.Path());
+    CurrentDirectoryChange here(t.Path());
     DialogSession s;
     Dialog d("*.*");
     EXPECT_EQ(d.dialog->Directory(), std::filesystem::current_path().string());
@@ -358,7 +358,7 @@ TEST(FileDialog, OptionButtonsIssueTheirCommands) {
 }
 
 TEST(FileDialog, HomeAndEndReachTheFirstAndTheLastEntry) {
-    ScratchTree t;
+    ScratchFolder t;
     for (char c = 'a'; c <= 'p'; ++c) t.File(std::string(1, c) + ".txt");
     DialogSession s;
     Dialog d(t / "*.*");
@@ -372,7 +372,7 @@ TEST(FileDialog, HomeAndEndReachTheFirstAndTheLastEntry) {
 }
 
 TEST(FileDialog, NamesShowAsGlyphsAndKeepTheirBytes) {
-    ScratchTree t;
+    ScratchFolder t;
     t.Dir("na\xC3\xAFve");              // UTF-8
     t.Dir("\xE6\x97\xA5\xE6\x9C\xAC");  // UTF-8 without glyphs
     t.File("lat\xE9n");                 // Latin-1
@@ -405,9 +405,9 @@ TEST(FileDialog, NamesShowAsGlyphsAndKeepTheirBytes) {
 }
 
 TEST(FileDialog, AGoneCurrentDirectoryListsNothingAndResolvesNothing) {
-    ScratchTree t;
+    ScratchFolder t;
     t.Dir("gone");
-    InDirectory here(t / "gone");
+    CurrentDirectoryChange here(t / "gone");
     std::filesystem::remove(t / "gone");
     DialogSession s;
     Dialog d("*.*");

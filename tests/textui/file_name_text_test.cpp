@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "scratch_tree.h"
+#include "scratch_folder.h"
 
 TEST(FileNameText, NamesShowThroughTheirGlyphsOrAReplacement) {
     const struct {
@@ -36,7 +36,7 @@ TEST(FileNameText, TypedTextBecomesUtf8) {
 }
 
 TEST(FileNameText, TypedPathsFindTheRealBytesOnDisk) {
-    ScratchTree t;
+    ScratchFolder t;
     t.Dir("caf\xE9");                   // Latin-1
     t.File("caf\xE9/bad\xFF");          // invalid UTF-8
     t.Dir("\xE6\x97\xA5\xE6\x9C\xAC");  // 日本

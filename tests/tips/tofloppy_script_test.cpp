@@ -14,6 +14,7 @@
 #include <sstream>
 #include <string>
 
+#include "scratch_folder.h"
 #include "tips/listing_export.h"
 #include "tips/tip_viewer.h"
 
@@ -49,27 +50,13 @@ std::string Quoted(const fs::path& path) {
 }
 
 // A scratch folder that is the current directory while the test runs.
-class ScratchFolder {
+class CurrentScratchFolder {
   public:
-    ScratchFolder() {
-        std::string pattern = (fs::temp_directory_path() / "tipstream-tofloppy-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-        path_ = pattern;
-        previous_ = fs::current_path();
-        fs::current_path(path_);
-    }
-    ~ScratchFolder() {
-        fs::current_path(previous_);
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-    const fs::path& Path() const { return path_; }
+    fs::path Path() const { return folder_.Path(); }
 
   private:
-    fs::path path_;
-    fs::path previous_;
+    ScratchFolder folder_{"tipstream-tofloppy"};
+    CurrentDirectoryChange here_{folder_.Path()};
 };
 
 struct RunResult {
@@ -118,7 +105,7 @@ class TofloppyScript : public testing::Test {
         WriteFile(scratch_.Path() / "tofloppy", exported_.substr(start));
     }
 
-    ScratchFolder scratch_;
+    CurrentScratchFolder scratch_;
     std::string tipText_;
     std::string exported_;
     std::string batchHalf_;
