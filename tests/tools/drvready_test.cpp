@@ -139,7 +139,7 @@ TEST_F(DrvreadyTest, GoesBackToADirectoryItMayEnterButNotList) {
                                     .With("DOS_DRIVE_A", a)
                                     .With("DOS_DRIVE_B", tree.Path("missing"))
                                     .As(asRoot ? std::optional<uid_t>(kNobody) : std::nullopt));
-    if (asRoot && (end.exitCode == 122 || end.exitCode == 123)) {
+    if (asRoot && end.exitCode >= 121 && end.exitCode <= 123) {
         GTEST_SKIP() << "the user " << kNobody << " cannot reach " << tree.Root();
     }
     EXPECT_EQ(end.exitCode, 1);

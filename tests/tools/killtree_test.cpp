@@ -582,6 +582,51 @@ TEST_F(KilltreeCtrlCTest, CtrlCEndsTheToolWithExitCode255) {
     }
 }
 
+// True once no SIGINT waits to be handled by the process.
+bool WaitUntilCtrlCHandled(pid_t pid) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (std::chrono::steady_clock::now() < deadline) {
+        std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+        std::string line;
+        bool pending = false, read = false;
+        while (std::getline(status, line)) {
+            if (!line.starts_with("SigPnd:") && !line.starts_with("ShdPnd:")) continue;
+            read = true;
+            const unsigned long long mask = std::stoull(line.substr(7), nullptr, 16);
+            pending = pending || (mask & (1ULL << (SIGINT - 1))) != 0;
+        }
+        if (!read) return false;
+        if (!pending) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
+}
+
+TEST_F(KilltreeCtrlCTest, ASecondCtrlCEndsItWhileItWaitsForItsOutput) {
+    ToolProcess tool(ToolPath("killtree"), {}, ToolSetup().In(tree.Root()));
+    tool.Send("BIG\ny\n");
+    ASSERT_TRUE(tool.WaitForOutput("Removing file: "));
+    if (!WaitUntilWaitingToWrite(tool.Pid())) {
+        GTEST_SKIP() << "cannot tell whether killtree waits for its output";
+    }
+    kill(tool.Pid(), SIGINT);
+    ASSERT_TRUE(WaitUntilCtrlCHandled(tool.Pid()));
+    // The first Ctrl-C waits for the output to be read; nobody reads it.
+    ASSERT_TRUE(WaitUntilWaitingToWrite(tool.Pid()));
+    kill(tool.Pid(), SIGINT);
+    siginfo_t ended{};
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (ended.si_pid == 0 && std::chrono::steady_clock::now() < deadline) {
+        // Left for Finish() to reap.
+        ASSERT_EQ(waitid(P_PID, static_cast<id_t>(tool.Pid()), &ended, WEXITED | WNOHANG | WNOWAIT),
+                  0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_EQ(ended.si_code, CLD_EXITED);
+    EXPECT_EQ(ended.si_status, 255);
+    tool.Finish();
+}
+
 TEST_F(KilltreeCtrlCTest, OutputToAFileKeepsEveryLineOfWhatWasRemoved) {
     const std::string log = tree.Path("log");
     const int output = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
