@@ -55,6 +55,7 @@ ms() { awk -v t="$1" 'BEGIN { printf "%.1f", t / 1000 }'; }
 
 killtree_times=()
 baseline_times=()
+baseline_ratios=()
 rm_times=()
 ratios=()
 if [ -n "$baseline" ]; then
@@ -83,7 +84,10 @@ for ((round = 1; round <= rounds; round++)); do
   fi
   killtree_times+=("$k")
   rm_times+=("$r")
-  [ -z "$baseline" ] || baseline_times+=("$b")
+  if [ -n "$baseline" ]; then
+    baseline_times+=("$b")
+    baseline_ratios+=("$(awk -v k="$k" -v b="$b" 'BEGIN { printf "%.3f", k / b }')")
+  fi
   ratio=$(awk -v k="$k" -v r="$r" 'BEGIN { printf "%.3f", k / r }')
   ratios+=("$ratio")
   if [ -n "$baseline" ]; then
@@ -101,6 +105,7 @@ if [ -n "$baseline" ]; then
   b_median=$(printf '%s\n' "${baseline_times[@]}" | median)
   echo "median baseline: $(ms "$b_median") ms"
   echo "killtree / baseline (medians): $(awk -v k="$k_median" -v b="$b_median" 'BEGIN { printf "%.3f", k / b }')"
+  echo "median of round ratios killtree / baseline: $(printf '%s\n' "${baseline_ratios[@]}" | median)"
 fi
 echo "median rm -rf:   $(ms "$r_median") ms"
 echo "ratio of medians: $(awk -v k="$k_median" -v r="$r_median" 'BEGIN { printf "%.3f", k / r }')"

@@ -31,22 +31,26 @@ ConsoleWriter::ConsoleWriter(int fd) : fd_(fd), toTerminal_(isatty(fd) != 0) {
 // the handler finds the buffer whole and holding only what is not written.
 void ConsoleWriter::Write(std::string_view text) {
     const CtrlCDeferral deferral;
-    if (failed_) return;
-    buffer_.append(text);
-    if (buffer_.size() >= kBufferLimit) FlushBuffer();
+    Append(text);
 }
 
 void ConsoleWriter::WriteLine(std::string_view text) {
     const CtrlCDeferral deferral;
-    Write(text);
-    Write("\n");
+    Append(text);
+    Append("\n");
     if (toTerminal_) FlushBuffer();
 }
 
 void ConsoleWriter::WritePrompt(std::string_view text) {
     const CtrlCDeferral deferral;
-    Write(text);
+    Append(text);
     FlushBuffer();
+}
+
+void ConsoleWriter::Append(std::string_view text) {
+    if (failed_) return;
+    buffer_.append(text);
+    if (buffer_.size() >= kBufferLimit) FlushBuffer();
 }
 
 void ConsoleWriter::Flush() {

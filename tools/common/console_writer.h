@@ -31,6 +31,7 @@ class ConsoleWriter {
     void WritePendingFromHandler() const;
 
   private:
+    void Append(std::string_view text);
     void FlushBuffer();
     void Fail(int error);
 

@@ -10,6 +10,9 @@ static_assert(std::atomic<int>::is_always_lock_free && std::atomic<bool>::is_alw
               "the handler may only touch lock-free atomics");
 
 CtrlCLastWords lastWords = nullptr;
+// Only the tool's own code changes the count and the handler only reads it,
+// so plain loads and stores do, kept in order by signal fences: holding
+// Ctrl-C back costs no locked instruction.
 std::atomic<int> deferrals{0};
 std::atomic<bool> interrupted{false};
 
@@ -21,19 +24,22 @@ std::atomic<bool> interrupted{false};
 }
 
 void EndAtCtrlC(int) {
-    if (deferrals.load() == 0) EndAfterLastWords();
-    if (interrupted.exchange(true)) _exit(kCtrlCExitCode);
+    if (deferrals.load(std::memory_order_relaxed) == 0) EndAfterLastWords();
+    if (interrupted.exchange(true, std::memory_order_relaxed)) _exit(kCtrlCExitCode);
 }
 }  // namespace
 
 CtrlCDeferral::CtrlCDeferral() {
-    deferrals.fetch_add(1);
+    deferrals.store(deferrals.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
     std::atomic_signal_fence(std::memory_order_seq_cst);
 }
 
 CtrlCDeferral::~CtrlCDeferral() {
     std::atomic_signal_fence(std::memory_order_seq_cst);
-    if (deferrals.fetch_sub(1) == 1 && interrupted.load()) EndAfterLastWords();
+    const int left = deferrals.load(std::memory_order_relaxed) - 1;
+    deferrals.store(left, std::memory_order_relaxed);
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    if (left == 0 && interrupted.load(std::memory_order_relaxed)) EndAfterLastWords();
 }
 
 void InstallToolSignalHandlers(CtrlCLastWords words) {

@@ -90,5 +90,6 @@ int main(int argc, char** argv) {
         RemoveNamedTree(report, name);
     }
     out.Flush();
+    consoleOutput = nullptr;
     return 0;
 }
