@@ -6,7 +6,8 @@
 #
 # With BASELINE set to another killtree, that one is measured in the same
 # rounds too (its output going where killtree's goes), to show what a change
-# costs. OUTPUT names where killtree writes its lines (default /dev/null).
+# costs; the three then take turns at going first (use a multiple of three
+# rounds). OUTPUT names where killtree writes its lines (default /dev/null).
 #
 # Usage: [BASELINE=KILLTREE] [OUTPUT=FILE] killtree_vs_rm.sh KILLTREE [ROUNDS] [WORK_DIR]
 set -euo pipefail
@@ -69,13 +70,18 @@ for ((round = 1; round <= rounds; round++)); do
   [ -z "$baseline" ] || make_tree "$work/b"
   sync
   b=""
-  if ((round % 2)); then
+  if [ -n "$baseline" ]; then
+    # Each of the three takes each place in turn, once every three rounds.
+    case $((round % 3)) in
+      1) k=$(time_killtree "$killtree" "$work/k"); b=$(time_killtree "$baseline" "$work/b"); r=$(time_rm "$work/r") ;;
+      2) b=$(time_killtree "$baseline" "$work/b"); r=$(time_rm "$work/r"); k=$(time_killtree "$killtree" "$work/k") ;;
+      0) r=$(time_rm "$work/r"); k=$(time_killtree "$killtree" "$work/k"); b=$(time_killtree "$baseline" "$work/b") ;;
+    esac
+  elif ((round % 2)); then
     k=$(time_killtree "$killtree" "$work/k")
-    [ -z "$baseline" ] || b=$(time_killtree "$baseline" "$work/b")
     r=$(time_rm "$work/r")
   else
     r=$(time_rm "$work/r")
-    [ -z "$baseline" ] || b=$(time_killtree "$baseline" "$work/b")
     k=$(time_killtree "$killtree" "$work/k")
   fi
   if [ -e "$work/k" ] || [ -e "$work/r" ] || [ -e "$work/b" ]; then
