@@ -1,4 +1,5 @@
 // tsview: the Tipstream Volume 6 tips reader.
+#include <cerrno>
 #include <clocale>
 #include <cstdio>
 #include <cstring>
@@ -39,6 +40,14 @@ void PrintUsage() {
         "TSVIEW_PRINTER names the printer (a device, a file, or |command);\n"
         "the default is /dev/lp0. NO_COLOR set gives the black-and-white look.");
 }
+
+// The exit code of --help and --version: 1 when their text could not be
+// written.
+int InformationWritten() {
+    if (std::fflush(stdout) == 0 && std::ferror(stdout) == 0) return 0;
+    std::fprintf(stderr, "tsview: write error: %s\n", std::strerror(errno));
+    return 1;
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -46,11 +55,11 @@ int main(int argc, char** argv) {
     SetCommandLine(argc, argv);
     if (argc > 1 && std::strcmp(argv[1], "--help") == 0) {
         PrintUsage();
-        return 0;
+        return InformationWritten();
     }
     if (argc > 1 && std::strcmp(argv[1], "--version") == 0) {
         std::puts("tsview (Tipstream Volume 6) " TIPSTREAM_VERSION);
-        return 0;
+        return InformationWritten();
     }
     if (auto exitCode = RunShellCommand(argc, argv)) return *exitCode;
     OpenPrinterStream();

@@ -34,38 +34,46 @@ class DriveProbeTest : public ::testing::Test {
 
 TEST_F(DriveProbeTest, TheSavedDirectoryIsCurrentAgainAfterTheProbes) {
     DosDirectories dirs(drives);
-    const std::string saved = SavedDirectory(dirs);
-    EXPECT_EQ(saved, tree.Path("work"));
+    const DosDirectories::Place saved = dirs.CurrentPlace();
     EXPECT_EQ(ProbeFloppyDrives(dirs, ' ', saved), kBothReady);
     EXPECT_EQ(dirs.CurrentDrive(), 0);
     EXPECT_EQ(WorkingDirectory(), tree.Path("work"));
+    EXPECT_EQ(dirs.CurrentPath(), tree.Path("work"));
     // A drive that was ready is left at its root.
     EXPECT_EQ(dirs.ChangeDirectory("A:"), dosOk);
     EXPECT_EQ(dirs.CurrentPath(), "A:\\");
 }
 
 TEST_F(DriveProbeTest, FailingToGoBackIsAnErrorWhateverTheProbesFound) {
+    tree.Dir("a/SUB");
     DosDirectories dirs(drives);
-    EXPECT_EQ(ProbeFloppyDrives(dirs, 'A', tree.Path("gone")), kProbeError);
-    EXPECT_EQ(ProbeFloppyDrives(dirs, ' ', "Q:\\"), kProbeError);
+    ASSERT_EQ(dirs.ChangeDirectory("A:\\SUB"), dosOk);
+    const DosDirectories::Place saved = dirs.CurrentPlace();
+    ASSERT_EQ(rmdir(tree.Path("a/SUB").c_str()), 0);
+    EXPECT_EQ(ProbeFloppyDrives(dirs, 'B', saved), kProbeError);
+    // A drive that is gone by then.
+    drives.Map('A', "");
+    DosDirectories without(drives);
+    EXPECT_EQ(ProbeFloppyDrives(without, 'B', saved), kProbeError);
 }
 
 TEST_F(DriveProbeTest, ADriveSavedAsCurrentIsRestoredWithItsDirectory) {
     tree.Dir("a/SUB");
     DosDirectories dirs(drives);
     ASSERT_EQ(dirs.ChangeDirectory("A:\\SUB"), dosOk);
-    const std::string saved = SavedDirectory(dirs);
-    EXPECT_EQ(saved, "A:\\SUB");
+    const DosDirectories::Place saved = dirs.CurrentPlace();
     EXPECT_EQ(ProbeFloppyDrives(dirs, 'B', saved), kDriveBReady);
     EXPECT_EQ(dirs.CurrentPath(), "A:\\SUB");
 }
 
-TEST_F(DriveProbeTest, WithoutAWorkingDirectoryTheRootIsSaved) {
+TEST_F(DriveProbeTest, AWorkingDirectoryRemovedMeanwhileIsStillGoneBackTo) {
     tree.Dir("doomed");
     ASSERT_EQ(chdir(tree.Path("doomed").c_str()), 0);
     ASSERT_EQ(rmdir(tree.Path("doomed").c_str()), 0);
     DosDirectories dirs(drives);
-    EXPECT_EQ(SavedDirectory(dirs), "/");
+    const DosDirectories::Place saved = dirs.CurrentPlace();
+    EXPECT_EQ(ProbeFloppyDrives(dirs, ' ', saved), kBothReady);
+    EXPECT_EQ(dirs.CurrentDrive(), 0);
 }
 
 TEST(SelectionLetterTest, OnlyAOneCharacterArgumentSelects) {

@@ -1,8 +1,12 @@
 // drvready as a batch file runs it: drives A: and B: mapped to temporary
 // directories, the answer in the exit code and nothing printed.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,6 +14,7 @@
 #include "tool_process.h"
 
 namespace {
+constexpr uid_t kNobody = 65534;
 
 // What a drive's mapping points at.
 enum class Disk { Missing, Empty, Readable, PlainFile, Unmapped };
@@ -112,6 +117,53 @@ TEST_F(DrvreadyTest, AMappingThroughALinkCountsAsTheDirectoryItNames) {
     };
     EXPECT_EQ(run(tree.Path("link")), 1);
     EXPECT_EQ(run(tree.Path("loop")), 4);
+}
+
+// Going back must not need to read the directory or to name it by a path.
+TEST_F(DrvreadyTest, GoesBackToADirectoryItMayEnterButNotList) {
+    // Root reads any directory: then the tool runs as an ordinary user,
+    // from a copy that user can reach.
+    const bool asRoot = geteuid() == 0;
+    std::string program = ToolPath("drvready");
+    if (asRoot) {
+        chmod(tree.Root().c_str(), 0755);
+        program = tree.Path("drvready");
+        std::filesystem::copy_file(ToolPath("drvready"), program);
+        chmod(program.c_str(), 0755);
+    }
+    const std::string a = Mapping("a", Disk::Readable);
+    tree.Dir("sealed", 0311);
+    const ToolEnd end = RunTool(program, {},
+                                ToolSetup()
+                                    .In(tree.Path("sealed"))
+                                    .With("DOS_DRIVE_A", a)
+                                    .With("DOS_DRIVE_B", tree.Path("missing"))
+                                    .As(asRoot ? std::optional<uid_t>(kNobody) : std::nullopt));
+    if (asRoot && end.exitCode >= 121 && end.exitCode <= 123) {
+        GTEST_SKIP() << "the user " << kNobody << " cannot reach " << tree.Root();
+    }
+    EXPECT_EQ(end.exitCode, 1);
+    EXPECT_EQ(end.errors, "");
+}
+
+TEST_F(DrvreadyTest, GoesBackToADirectoryWhosePathIsLongerThanAPathMayBe) {
+    const std::string a = Mapping("a", Disk::Readable);
+    // 8,040 characters below the temporary directory, entered step by step.
+    const int started = open(".", O_PATH | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(started, 0);
+    ASSERT_EQ(chdir(tree.Root().c_str()), 0);
+    const std::string component(200, 'd');
+    for (int level = 0; level < 40; ++level) {
+        ASSERT_EQ(mkdir(component.c_str(), 0755), 0);
+        ASSERT_EQ(chdir(component.c_str()), 0);
+    }
+    const ToolEnd end = RunTool(
+        ToolPath("drvready"), {},
+        ToolSetup().In(".").With("DOS_DRIVE_A", a).With("DOS_DRIVE_B", tree.Path("missing")));
+    ASSERT_EQ(fchdir(started), 0);
+    close(started);
+    EXPECT_EQ(end.exitCode, 1);
+    EXPECT_EQ(end.errors, "");
 }
 
 TEST_F(DrvreadyTest, HelpAndVersionPrintAndExitZero) {

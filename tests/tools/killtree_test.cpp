@@ -1,11 +1,19 @@
 // killtree as a user runs it: real trees in a temporary directory, the two
 // answers on a pipe, its output and exit code.
 #include <gtest/gtest.h>
+#include <pty.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
 
 #include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <iostream>
 #include <optional>
+#include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "temp_tree.h"
@@ -198,7 +206,8 @@ TEST_F(KilltreeTest, RemovesDeepTreesCompletely) {
         int levels;
         std::optional<rlim_t> openFiles;
     };
-    for (const Case& c : {Case{22, {}}, Case{3000, {}}, Case{3000, rlim_t{24}}}) {
+    for (const Case& c :
+         {Case{22, {}}, Case{3000, {}}, Case{3000, rlim_t{24}}, Case{3000, rlim_t{10}}}) {
         SCOPED_TRACE(c.levels);
         MakeDeepTree(tree.Path("deep"), c.levels);
         const ToolEnd end = Run("deep\ny\n", ToolSetup().OpenFiles(c.openFiles));
@@ -250,6 +259,88 @@ TEST_F(KilltreeTest, NamesWithAnyBytesAreRemoved) {
     EXPECT_FALSE(Exists(tree.Path("OLD")));
 }
 
+// Starts killtree in `directory` with its output (and errors) on `output`
+// and the given bytes as its input; its process id.
+pid_t StartKilltree(const std::string& directory, int output, const std::string& input) {
+    int in[2];
+    if (pipe(in) != 0) return -1;
+    const std::string program = ToolPath("killtree");
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(in[0], STDIN_FILENO);
+        dup2(output, STDOUT_FILENO);
+        dup2(output, STDERR_FILENO);
+        if (chdir(directory.c_str()) != 0) _exit(122);
+        execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+        _exit(123);
+    }
+    close(in[0]);
+    // A few lines: they fit in the pipe.
+    const bool sent =
+        write(in[1], input.data(), input.size()) == static_cast<ssize_t>(input.size());
+    close(in[1]);
+    return sent ? pid : -1;
+}
+
+// Runs killtree with its output on a terminal (the input stays a pipe, so
+// nothing is echoed); what the terminal got, its CR LF read as "\n".
+std::string RunOnTerminal(const std::string& directory, const std::string& input) {
+    int controller = -1, terminal = -1;
+    if (openpty(&controller, &terminal, nullptr, nullptr, nullptr) != 0) return {};
+    const pid_t pid = StartKilltree(directory, terminal, input);
+    close(terminal);
+    std::string shown;
+    char buffer[4096];
+    ssize_t got = 0;
+    // The controller reads EIO once the tool has ended and closed the terminal.
+    while ((got = read(controller, buffer, sizeof buffer)) > 0) {
+        shown.append(buffer, static_cast<size_t>(got));
+    }
+    close(controller);
+    if (pid > 0) waitpid(pid, nullptr, 0);
+    for (size_t at = 0; (at = shown.find("\r\n", at)) != std::string::npos;) shown.erase(at, 1);
+    return shown;
+}
+
+TEST_F(KilltreeTest, ATerminalSeesControlCharactersOfNamesEscaped) {
+    tree.Dir("OLD/dir\x1b]0;title\x07");
+    tree.File("OLD/dir\x1b]0;title\x07/x");
+    struct Case {
+        std::string name;
+        std::string shown;
+    };
+    const std::vector<Case> cases = {
+        {"clear\x1b[2J", "clear\\033[2J"},
+        {"new\nRemoving file: forged", "new\\nRemoving file: forged"},
+        {"c1\xc2\x9b"
+         "31m",
+         "c1\\302\\23331m"},
+        {"bare\x9b"
+         "31m\x7f",
+         "bare\\23331m\\177"},
+        {"latin1 caf\xe9", "latin1 caf\\351"},
+        {"utf-8 caf\xc3\xa9", "utf-8 caf\xc3\xa9"},
+    };
+    for (const auto& c : cases) tree.File("OLD/" + c.name);
+
+    const std::string shown = RunOnTerminal(tree.Root(), "OLD\ny\n");
+
+    for (const auto& c : cases) {
+        EXPECT_NE(shown.find("Removing file: " + c.shown + "\n"), std::string::npos) << c.shown;
+    }
+    EXPECT_NE(shown.find("Removing dir\\033]0;title\\a\n"), std::string::npos);
+    EXPECT_EQ(shown.find("\nRemoving file: forged\n"), std::string::npos);
+    for (const std::string raw : {"\x1b", "\x07", "\x7f", "\x9b", "\xe9"}) {
+        EXPECT_EQ(shown.find(raw), std::string::npos) << testing::PrintToString(raw);
+    }
+    EXPECT_TRUE(shown.ends_with("Removing OLD\n")) << shown;
+    EXPECT_FALSE(Exists(tree.Path("OLD")));
+
+    // The name as typed, too.
+    EXPECT_EQ(RunOnTerminal(tree.Root(), "gone\x1b[2J\ny\n"),
+              kPrompts + "Error changing to gone\\033[2J\n");
+}
+
 TEST_F(KilltreeTest, DriveNamesUseTheMappedDirectories) {
     struct Case {
         std::string name;
@@ -275,6 +366,22 @@ TEST_F(KilltreeTest, DriveNamesUseTheMappedDirectories) {
         EXPECT_TRUE(Exists(tree.Path("c/KEEP")));
         TempTree::Spawn({"rm", "-rf", tree.Path("c")});
     }
+}
+
+TEST_F(KilltreeTest, ADriveNamedAloneThatIsNotReadyHasNothingToRemove) {
+    tree.Dir("empty");
+    struct Case {
+        std::string drive;  // mapped to it, or unmapped when empty
+        std::string output;
+    };
+    for (const Case& c : {Case{tree.Path("missing"), ""}, Case{tree.Path("empty"), ""},
+                          Case{"", "Error changing to A:\n"}}) {
+        SCOPED_TRACE(c.drive);
+        const ToolEnd end = Run("A:\ny\n", ToolSetup().With("DOS_DRIVE_A", c.drive));
+        ExpectCleanEnd(end);
+        EXPECT_EQ(end.output, kPrompts + c.output);
+    }
+    EXPECT_TRUE(Exists(tree.Path("empty")));
 }
 
 TEST_F(KilltreeTest, ADriveRootIsEmptiedButStays) {
@@ -376,15 +483,64 @@ TEST_F(KilltreeFailureTest, ANamedDirectoryInAParentThatCannotBeListedIsRemoved)
     EXPECT_FALSE(Exists(tree.Path("P/OLD")));
 }
 
-TEST_F(KilltreeTest, CtrlCEndsTheToolWithExitCode255) {
-    tree.Dir("BIG");
-    const int big = open(tree.Path("BIG").c_str(), O_RDONLY | O_DIRECTORY);
-    constexpr int kFiles = 20000;
-    for (int i = 0; i < kFiles; ++i) {
-        close(openat(big, ("file" + std::to_string(i)).c_str(), O_WRONLY | O_CREAT, 0644));
+// Waits until the process sleeps in write(), its output full: then a whole
+// buffer of lines is pending. False when the system does not tell.
+bool WaitUntilWaitingToWrite(pid_t pid) {
+    const std::string proc = "/proc/" + std::to_string(pid);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (std::chrono::steady_clock::now() < deadline) {
+        std::ifstream call(proc + "/syscall"), stat(proc + "/stat");
+        std::string number, status;  // "running" while it runs
+        if (!(call >> number) || !std::getline(stat, status)) return false;
+        const size_t state = status.rfind(") ");
+        if (number == std::to_string(SYS_write) && state != std::string::npos &&
+            status[state + 2] == 'S') {
+            return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    close(big);
+    return false;
+}
 
+class KilltreeCtrlCTest : public KilltreeTest {
+  protected:
+    static constexpr int kFiles = 20000;
+
+    void SetUp() override {
+        tree.Dir("BIG");
+        const int big = open(tree.Path("BIG").c_str(), O_RDONLY | O_DIRECTORY);
+        for (int i = 0; i < kFiles; ++i) {
+            close(openat(big, ("file" + std::to_string(i)).c_str(), O_WRONLY | O_CREAT, 0644));
+        }
+        close(big);
+    }
+
+    // Checks that the walk was cut short and that every file it removed
+    // has its line in the output.
+    void ExpectALineForEveryRemovedFile(const std::string& output) {
+        const std::vector<std::string> entriesLeft = EntriesInOrder(tree.Path("BIG"));
+        const std::set<std::string> left(entriesLeft.begin(), entriesLeft.end());
+        EXPECT_GT(left.size(), 0u);
+        EXPECT_LT(left.size(), static_cast<size_t>(kFiles));
+        std::set<std::string> logged;
+        const std::string prefix = "Removing file: ";
+        for (size_t at = 0; (at = output.find(prefix, at)) != std::string::npos;) {
+            const size_t end = output.find('\n', at);
+            if (end == std::string::npos) break;
+            logged.insert(output.substr(at + prefix.size(), end - at - prefix.size()));
+            at = end;
+        }
+        std::vector<std::string> unlogged;
+        for (int i = 0; i < kFiles; ++i) {
+            const std::string name = "file" + std::to_string(i);
+            if (left.count(name) == 0 && logged.count(name) == 0) unlogged.push_back(name);
+        }
+        EXPECT_TRUE(unlogged.empty())
+            << unlogged.size() << " removed without a line, such as " << unlogged.front();
+    }
+};
+
+TEST_F(KilltreeCtrlCTest, CtrlCEndsTheToolWithExitCode255) {
     {
         // At a prompt.
         ToolProcess tool(ToolPath("killtree"), {}, ToolSetup().In(tree.Root()));
@@ -395,19 +551,95 @@ TEST_F(KilltreeTest, CtrlCEndsTheToolWithExitCode255) {
         EXPECT_EQ(end.exitCode, 255);
     }
     {
-        // During the walk: once its output fills the pipe that is no
-        // longer read, it waits there, far from done.
+        // During the walk, while it waits for the pipe that is no longer
+        // read: its lines still come out once they are read.
         ToolProcess tool(ToolPath("killtree"), {}, ToolSetup().In(tree.Root()));
         tool.Send("BIG\ny\n");
         ASSERT_TRUE(tool.WaitForOutput("Removing file: "));
+        if (!WaitUntilWaitingToWrite(tool.Pid())) {
+            std::cerr << "cannot tell whether killtree waits for its output\n";
+        }
         kill(tool.Pid(), SIGINT);
         const ToolEnd end = tool.Finish();
         EXPECT_TRUE(end.exited);
         EXPECT_EQ(end.exitCode, 255);
-        const size_t left = EntriesInOrder(tree.Path("BIG")).size();
-        EXPECT_GT(left, 0u);
-        EXPECT_LT(left, static_cast<size_t>(kFiles));
+        ExpectALineForEveryRemovedFile(end.output);
     }
+}
+
+// True once no SIGINT waits to be handled by the process.
+bool WaitUntilCtrlCHandled(pid_t pid) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (std::chrono::steady_clock::now() < deadline) {
+        std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+        std::string line;
+        bool pending = false, read = false;
+        while (std::getline(status, line)) {
+            if (!line.starts_with("SigPnd:") && !line.starts_with("ShdPnd:")) continue;
+            read = true;
+            const unsigned long long mask = std::stoull(line.substr(7), nullptr, 16);
+            pending = pending || (mask & (1ULL << (SIGINT - 1))) != 0;
+        }
+        if (!read) return false;
+        if (!pending) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
+}
+
+TEST_F(KilltreeCtrlCTest, ASecondCtrlCEndsItWhileItWaitsForItsOutput) {
+    ToolProcess tool(ToolPath("killtree"), {}, ToolSetup().In(tree.Root()));
+    tool.Send("BIG\ny\n");
+    ASSERT_TRUE(tool.WaitForOutput("Removing file: "));
+    if (!WaitUntilWaitingToWrite(tool.Pid())) {
+        GTEST_SKIP() << "cannot tell whether killtree waits for its output";
+    }
+    kill(tool.Pid(), SIGINT);
+    ASSERT_TRUE(WaitUntilCtrlCHandled(tool.Pid()));
+    // The first Ctrl-C waits for the output to be read; nobody reads it.
+    ASSERT_TRUE(WaitUntilWaitingToWrite(tool.Pid()));
+    kill(tool.Pid(), SIGINT);
+    siginfo_t ended{};
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (ended.si_pid == 0 && std::chrono::steady_clock::now() < deadline) {
+        // Left for Finish() to reap.
+        ASSERT_EQ(waitid(P_PID, static_cast<id_t>(tool.Pid()), &ended, WEXITED | WNOHANG | WNOWAIT),
+                  0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_EQ(ended.si_code, CLD_EXITED);
+    EXPECT_EQ(ended.si_status, 255);
+    tool.Finish();
+}
+
+TEST_F(KilltreeCtrlCTest, OutputToAFileKeepsEveryLineOfWhatWasRemoved) {
+    const std::string log = tree.Path("log");
+    const int output = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    ASSERT_GE(output, 0);
+    const pid_t pid = StartKilltree(tree.Root(), output, "BIG\ny\n");
+    close(output);
+    ASSERT_GT(pid, 0);
+    // Waits until more files are gone than the file has lines: then lines
+    // are waiting in the tool's buffer.
+    const auto linesInLog = [&] {
+        std::ifstream file(log);
+        return std::count(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>(),
+                          '\n');
+    };
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (std::chrono::steady_clock::now() < deadline) {
+        const auto removed = kFiles - static_cast<long>(EntriesInOrder(tree.Path("BIG")).size());
+        if (removed > linesInLog() + 100 && linesInLog() > 0) break;
+    }
+    kill(pid, SIGINT);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 255);
+    std::ifstream file(log);
+    const std::string written((std::istreambuf_iterator<char>(file)),
+                              std::istreambuf_iterator<char>());
+    ExpectALineForEveryRemovedFile(written);
 }
 
 TEST_F(KilltreeTest, AClosedOutputEndsItQuietly) {

@@ -22,13 +22,23 @@ class ConsoleWriter {
     void WritePrompt(std::string_view text);
     void Flush();
     bool Failed() const { return failed_; }
+    // The system's error number for the failed write; 0 before a failure.
+    int Error() const { return error_; }
+    bool ToTerminal() const { return toTerminal_; }
+
+    // Writes what is buffered, changing nothing: safe in a signal handler
+    // while no other member runs (see CtrlCDeferral), and only then.
+    void WritePendingFromHandler() const;
 
   private:
-    void Fail();
+    void Append(std::string_view text);
+    void FlushBuffer();
+    void Fail(int error);
 
     int fd_;
     bool toTerminal_;
     bool failed_ = false;
+    int error_ = 0;
     std::string buffer_;
     FailureAction onFailure_ = nullptr;
 };

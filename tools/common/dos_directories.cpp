@@ -71,6 +71,10 @@ uint16_t DosDirectories::EnterOnDrive(char letter, std::string_view path) {
     Components components;
     if (!IsDriveSeparator(path.front())) components = DirectoryOf(letter);
     if (!FoldDrivePath(path, components)) return dosPathNotFound;
+    return EnterComponents(letter, std::move(components));
+}
+
+uint16_t DosDirectories::EnterComponents(char letter, Components components) {
     UniqueFd directory;
     const uint16_t status = OpenOnDrive(letter, components, directory);
     if (status != dosOk) return status;
@@ -120,6 +124,34 @@ uint16_t DosDirectories::OpenCurrentDirectory(UniqueFd& directory) const {
     UniqueFd here(open(".", kOpenDirectory));
     if (!here.Valid()) return DirectoryFailureStatus(errno);
     directory = std::move(here);
+    return dosOk;
+}
+
+DosDirectories::Place DosDirectories::CurrentPlace() const {
+    Place place;
+    place.drive = currentDrive_;
+    if (currentDrive_ != 0) {
+        place.components = DirectoryOf(currentDrive_);
+    } else {
+        place.directory.Reset(open(".", O_PATH | O_DIRECTORY | O_CLOEXEC));
+    }
+    return place;
+}
+
+uint16_t DosDirectories::ReturnTo(const Place& place) {
+    if (place.drive != 0) {
+        if (drives_.Directory(place.drive) == nullptr) return dosInvalidDrive;
+        if (currentDrive_ != place.drive) {
+            currentDrive_ = place.drive;
+            current_.Reset();
+        }
+        return EnterComponents(place.drive, place.components);
+    }
+    if (!place.directory.Valid()) return EnterOnFileSystem("/");
+    UniqueFd directory(fcntl(place.directory.Get(), F_DUPFD_CLOEXEC, 0));
+    if (!directory.Valid() || fchdir(directory.Get()) != 0) return DirectoryFailureStatus(errno);
+    currentDrive_ = 0;
+    current_ = std::move(directory);
     return dosOk;
 }
 

@@ -41,10 +41,24 @@ class DosDirectories {
     // The root of the current drive: "A:\", or "/".
     std::string CurrentRootPath() const;
 
-  private:
     using Components = std::vector<std::string>;
 
+    // The current drive and directory, kept to be made current again. On
+    // the plain file system the directory is held open (without the right
+    // to read it), so going back works whatever its permissions and the
+    // length of its path.
+    struct Place {
+        char drive = 0;
+        Components components;  // on a drive
+        UniqueFd directory;     // on the plain file system; invalid: its root
+    };
+    Place CurrentPlace() const;
+    // Makes the place current again; the I/O status.
+    uint16_t ReturnTo(const Place& place);
+
+  private:
     uint16_t EnterOnDrive(char letter, std::string_view path);
+    uint16_t EnterComponents(char letter, Components components);
     uint16_t EnterOnFileSystem(std::string_view path);
     uint16_t OpenOnDrive(char letter, const Components& components, UniqueFd& directory) const;
     Components& DirectoryOf(char letter);

@@ -2,13 +2,14 @@
 
 #include <unistd.h>
 
+#include <cstring>
 #include <string>
 
 #include "common/console_writer.h"
 
-bool PrintInformationOption(int argc, char** argv, std::string_view program,
-                            std::string_view usage) {
-    if (argc < 2) return false;
+std::optional<int> HandleInformationOption(int argc, char** argv, std::string_view program,
+                                           std::string_view usage) {
+    if (argc < 2) return std::nullopt;
     const std::string_view option = argv[1];
     ConsoleWriter out(STDOUT_FILENO);
     if (option == "--help") {
@@ -17,8 +18,14 @@ bool PrintInformationOption(int argc, char** argv, std::string_view program,
         out.Write(program);
         out.WriteLine(" (Tipstream Volume 6) " TIPSTREAM_VERSION);
     } else {
-        return false;
+        return std::nullopt;
     }
     out.Flush();
-    return true;
+    if (!out.Failed()) return 0;
+    ConsoleWriter errors(STDERR_FILENO);
+    errors.Write(program);
+    errors.Write(": write error: ");
+    errors.WriteLine(std::strerror(out.Error()));
+    errors.Flush();
+    return 1;
 }

@@ -9,12 +9,8 @@ DriveState ProbeDrive(DosDirectories& directories, std::string_view root) {
     return DriveState::Error;
 }
 
-std::string SavedDirectory(const DosDirectories& directories) {
-    return directories.CurrentPath().value_or(directories.CurrentRootPath());
-}
-
 uint8_t ProbeFloppyDrives(DosDirectories& directories, char selection,
-                          const std::string& savedDirectory) {
+                          const DosDirectories::Place& savedDirectory) {
     uint8_t result = kNoneReady;
     if (selection != 'B') {
         switch (ProbeDrive(directories, "A:\\")) {
@@ -40,6 +36,6 @@ uint8_t ProbeFloppyDrives(DosDirectories& directories, char selection,
                 break;
         }
     }
-    if (directories.ChangeDirectory(savedDirectory) != dosOk) result = kProbeError;
+    if (directories.ReturnTo(savedDirectory) != dosOk) result = kProbeError;
     return result;
 }

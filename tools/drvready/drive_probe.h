@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 #include <string_view>
 
 #include "common/dos_directories.h"
@@ -13,10 +12,6 @@ enum class DriveState { Ready, NotReady, Error };
 // Enters the drive's root: 0 is ready, 152 not ready, anything else an error.
 DriveState ProbeDrive(DosDirectories& directories, std::string_view root);
 
-// The current directory of the current drive, or that drive's root when
-// the system cannot tell it.
-std::string SavedDirectory(const DosDirectories& directories);
-
 // Exit codes.
 inline constexpr uint8_t kNoneReady = 0;
 inline constexpr uint8_t kDriveAReady = 1;
@@ -25,7 +20,7 @@ inline constexpr uint8_t kBothReady = 3;
 inline constexpr uint8_t kProbeError = 4;
 
 // Probes A: unless the selection is B, then B: unless the selection is A
-// or A: failed, and finally makes the saved directory current again (4
-// when that fails, whatever the probes found).
+// or A: failed, and finally makes the saved directory (the place where the
+// tool started) current again: 4 when that fails, whatever the probes found.
 uint8_t ProbeFloppyDrives(DosDirectories& directories, char selection,
-                          const std::string& savedDirectory);
+                          const DosDirectories::Place& savedDirectory);

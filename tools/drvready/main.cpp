@@ -25,11 +25,13 @@ constexpr std::string_view kUsage =
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (PrintInformationOption(argc, argv, "drvready", kUsage)) return 0;
+    if (const auto exitCode = HandleInformationOption(argc, argv, "drvready", kUsage)) {
+        return *exitCode;
+    }
     InstallToolSignalHandlers();
 
     DosDirectories directories(DosDriveTable::FromEnvironment());
-    const std::string saved = SavedDirectory(directories);
+    const DosDirectories::Place saved = directories.CurrentPlace();
     const char selection = SelectionLetter(FirstArgument(argc, argv));
     return ProbeFloppyDrives(directories, selection, saved);
 }

@@ -2,6 +2,7 @@
 // after asking for its name and a confirmation.
 #include <unistd.h>
 
+#include <atomic>
 #include <string_view>
 
 #include "common/console_input.h"
@@ -12,6 +13,7 @@
 #include "common/tool_signals.h"
 #include "dos/io_status.h"
 #include "killtree/named_directory.h"
+#include "killtree/removal_report.h"
 #include "killtree/tree_walk.h"
 
 namespace {
@@ -34,38 +36,48 @@ bool AnswerConfirms(std::string_view answer) {
     return !answer.empty() && (answer.front() == 'Y' || answer.front() == 'y');
 }
 
-void RemoveNamedTree(ConsoleWriter& out, const ConsoleLine& name) {
+void RemoveNamedTree(RemovalReport& report, const ConsoleLine& name) {
     DosDirectories directories(DosDriveTable::FromEnvironment());
     NamedDirectory named;
     // A name longer than a line holds is never cut short: what is left of
     // it would name another directory.
     if (name.cut || named.Enter(directories, name.text) != dosOk) {
-        out.Write("Error changing to ");
-        out.WriteLine(name.text);
+        report.CannotEnter(name.text);
         return;
     }
-    if (named.IsFileSystemRoot()) {
-        out.Write(kFileSystemRootRefusal);
-        out.WriteLine(name.text);
-        return;
+    if (named.Readable()) {
+        if (named.IsFileSystemRoot()) {
+            report.FileSystemRootRefused(name.text);
+            return;
+        }
+        TreeWalk walk(report);
+        const WalkOutcome outcome = walk.EmptyDirectory(named.Fd());
+        if (outcome.end != WalkEnd::Emptied) {
+            report.WalkEnded(outcome);
+            return;
+        }
     }
-    TreeWalk walk(out);
-    if (!walk.EmptyDirectory(named.Fd())) return;
-    if (named.StepBack()) {
-        out.Write("Removing ");
-        out.WriteLine(name.text);
-    }
+    if (named.StepBack()) report.RemovingDirectory(name.text);
     named.RemoveFromParent(name.text);
+}
+
+// The output to keep when Ctrl-C ends the tool.
+std::atomic<const ConsoleWriter*> consoleOutput{nullptr};
+
+void WritePendingOutput() {
+    if (const ConsoleWriter* out = consoleOutput.load()) out->WritePendingFromHandler();
 }
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (PrintInformationOption(argc, argv, "killtree", kUsage)) return 0;
-    InstallToolSignalHandlers();
-
+    if (const auto exitCode = HandleInformationOption(argc, argv, "killtree", kUsage)) {
+        return *exitCode;
+    }
+    InstallToolSignalHandlers(WritePendingOutput);
     ConsoleWriter out(STDOUT_FILENO);
     // Nobody is left to read what follows: stop quietly.
     out.SetFailureAction([] { _exit(0); });
+    consoleOutput = &out;
     FdByteSource input(STDIN_FILENO);
     ConsoleLineReader console(input);
 
@@ -73,7 +85,11 @@ int main(int argc, char** argv) {
     const ConsoleLine name = console.ReadLine();
     out.WritePrompt("Are you sure? (Y/N): ");
     const ConsoleLine answer = console.ReadLine();
-    if (AnswerConfirms(answer.text)) RemoveNamedTree(out, name);
+    if (AnswerConfirms(answer.text)) {
+        RemovalReport report(out);
+        RemoveNamedTree(report, name);
+    }
     out.Flush();
+    consoleOutput = nullptr;
     return 0;
 }

@@ -30,9 +30,11 @@ std::string_view LastComponent(std::string_view name) {
 }  // namespace
 
 uint16_t NamedDirectory::Enter(DosDirectories& directories, const std::string& name) {
-    uint16_t status = directories.ChangeDirectory(name);
-    if (status == dosOk) status = directories.OpenCurrentDirectory(directory_);
+    const uint16_t status = directories.ChangeDirectory(name);
     if (status != dosOk) return status;
+    // Entered but unreadable (a drive that is not ready, named as "A:"):
+    // nothing is found in it.
+    if (directories.OpenCurrentDirectory(directory_) != dosOk) return dosOk;
     struct stat details {};
     if (fstat(directory_.Get(), &details) != 0) return DosStatusFromErrno(errno);
     device_ = details.st_dev;
@@ -46,7 +48,8 @@ bool NamedDirectory::IsFileSystemRoot() const {
 }
 
 bool NamedDirectory::StepBack() {
-    if (atDriveRoot_) return false;
+    // Stepping up reads the directory, which an unreadable one refuses.
+    if (atDriveRoot_ || !directory_.Valid()) return false;
     // Removing an entry needs no right to list the parent.
     parent_.Reset(openat(directory_.Get(), "..", O_PATH | O_DIRECTORY | O_CLOEXEC));
     return parent_.Valid();

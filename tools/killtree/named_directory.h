@@ -15,9 +15,12 @@
 
 class NamedDirectory {
   public:
-    // Enters the directory; returns the I/O status of doing so.
+    // Enters the directory; returns the I/O status of doing so. "X:" alone
+    // enters its drive's current directory without reading it: when it
+    // then cannot be read, it is entered but not Readable().
     uint16_t Enter(DosDirectories& directories, const std::string& name);
 
+    bool Readable() const { return directory_.Valid(); }
     int Fd() const { return directory_.Get(); }
     bool IsFileSystemRoot() const;
     // Steps up to the parent. Fails at a drive's root, which has none.

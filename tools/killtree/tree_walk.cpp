@@ -40,28 +40,31 @@ void GiveOwnerWritePermission(int directory, const char* name) {
 }
 }  // namespace
 
-TreeWalk::TreeWalk(ConsoleWriter& out) : out_(out), openWindow_(OpenWindowSize()) {}
+TreeWalk::TreeWalk(RemovalLog& log) : log_(log), openWindow_(OpenWindowSize()) {}
 
-bool TreeWalk::Stop(std::string_view message, std::string_view name) {
-    out_.Write(message);
-    out_.WriteLine(name);
+bool TreeWalk::Stop(WalkEnd end, std::string name) {
+    outcome_ = {end, std::move(name)};
     levels_.clear();
     return false;
 }
 
-bool TreeWalk::EmptyDirectory(int directory) {
+WalkOutcome TreeWalk::EmptyDirectory(int directory) {
+    outcome_ = {};
+    levels_.clear();
     UniqueFd own(openat(directory, ".", kOpenDirectory));
     struct stat details {};
-    if (!own.Valid() || fstat(own.Get(), &details) != 0) return Stop("Unable to delete");
-    levels_.clear();
+    if (!own.Valid() || fstat(own.Get(), &details) != 0) {
+        Stop(WalkEnd::CannotDelete);
+        return outcome_;
+    }
     levels_.push_back({DirectoryStream(std::move(own)), details.st_dev, details.st_ino, {}});
-    if (!levels_.back().stream.Open()) return Stop("Unable to delete");
+    if (!levels_.back().stream.Open()) Stop(WalkEnd::CannotDelete);
 
     while (!levels_.empty()) {
         Level& level = levels_.back();
         DirectoryEntry entry{};
         if (level.stream.Next(entry)) {
-            if (!HandleEntry(entry)) return false;
+            HandleEntry(entry);
             continue;
         }
         // Entries are deleted while the directory is read; one more pass
@@ -71,10 +74,10 @@ bool TreeWalk::EmptyDirectory(int directory) {
             level.stream.Rewind();
             continue;
         }
-        if (levels_.size() == 1) return true;
-        if (!FinishLevel()) return false;
+        if (levels_.size() == 1) break;
+        FinishLevel();
     }
-    return true;
+    return outcome_;
 }
 
 bool TreeWalk::HandleEntry(const DirectoryEntry& entry) {
@@ -92,28 +95,27 @@ bool TreeWalk::HandleEntry(const DirectoryEntry& entry) {
 
 bool TreeWalk::DeleteFileEntry(const char* name) {
     Level& level = levels_.back();
-    out_.Write("Removing file: ");
-    out_.WriteLine(name);
+    log_.RemovingFile(name);
     if (unlinkat(level.stream.Fd(), name, 0) != 0) {
         GiveOwnerWritePermission(level.stream.Fd(), name);
-        return Stop("Unable to delete");
+        return Stop(WalkEnd::CannotDelete);
     }
     level.removedSincePassStart = true;
     return true;
 }
 
 bool TreeWalk::EnterSubdirectory(std::string name) {
-    UniqueFd subdirectory(openat(levels_.back().stream.Fd(), name.c_str(), kOpenDirectory));
+    UniqueFd subdirectory = OpenBelow(levels_.back().stream.Fd(), name.c_str());
     struct stat details {};
     if (!subdirectory.Valid() || fstat(subdirectory.Get(), &details) != 0) {
-        return Stop("Error changing to ", name);
+        return Stop(WalkEnd::CannotEnter, std::move(name));
     }
     // A bind mount of the whole file system inside the tree.
     if (root_.Is(details)) {
-        return Stop(kFileSystemRootRefusal, name);
+        return Stop(WalkEnd::FileSystemRoot, std::move(name));
     }
     DirectoryStream stream(std::move(subdirectory));
-    if (!stream.Open()) return Stop("Error changing to ", name);
+    if (!stream.Open()) return Stop(WalkEnd::CannotEnter, std::move(name));
     KeepOpenWindow();
     levels_.push_back({std::move(stream), details.st_dev, details.st_ino, std::move(name)});
     return true;
@@ -121,6 +123,28 @@ bool TreeWalk::EnterSubdirectory(std::string name) {
 
 void TreeWalk::KeepOpenWindow() {
     if (levels_.size() >= openWindow_) levels_[levels_.size() - openWindow_].stream.Close();
+}
+
+UniqueFd TreeWalk::OpenBelow(int directory, const char* name) {
+    UniqueFd opened(openat(directory, name, kOpenDirectory));
+    // Out of descriptors: give one back and keep fewer levels open from now on.
+    while (!opened.Valid() && (errno == EMFILE || errno == ENFILE) && CloseFarthestOpenLevel()) {
+        opened.Reset(openat(directory, name, kOpenDirectory));
+    }
+    return opened;
+}
+
+bool TreeWalk::CloseFarthestOpenLevel() {
+    // The deepest level is the one being read; the open levels are the
+    // ones just above it.
+    for (size_t i = 0; i + 1 < levels_.size(); ++i) {
+        if (!levels_[i].stream.Open()) continue;
+        levels_[i].stream.Close();
+        // The levels from i down were one too many to open another.
+        openWindow_ = levels_.size() - i - 1;
+        return true;
+    }
+    return false;
 }
 
 bool TreeWalk::ReopenParentOf(const Level& child) {
@@ -141,13 +165,14 @@ bool TreeWalk::FinishLevel() {
     Level child = std::move(levels_.back());
     levels_.pop_back();
     // The step back up: without it the subdirectory cannot be removed.
-    if (!levels_.back().stream.Open() && !ReopenParentOf(child)) return Stop("Unable to delete");
+    if (!levels_.back().stream.Open() && !ReopenParentOf(child)) {
+        return Stop(WalkEnd::CannotDelete);
+    }
     child.stream.Close();
     Level& parent = levels_.back();
-    out_.Write("Removing ");
-    out_.WriteLine(child.name);
+    log_.RemovingDirectory(child.name);
     if (unlinkat(parent.stream.Fd(), child.name.c_str(), AT_REMOVEDIR) != 0) {
-        return Stop("Unable to delete");
+        return Stop(WalkEnd::CannotDelete);
     }
     parent.removedSincePassStart = true;
     return true;

@@ -1,31 +1,53 @@
 // Empties a directory depth first, in directory order: every file entry (a
-// symbolic link is one) is deleted after its "Removing file: " line; every
-// subdirectory is emptied the same way, then removed after its "Removing "
-// line. The first failure stops the walk after its message.
+// symbolic link is one) is deleted, every subdirectory is emptied the same
+// way and then removed. The log hears of each entry just before it goes;
+// the first failure stops the walk, and its outcome tells the caller which
+// failure it was, for the caller to report.
 //
 // The walk goes from open directory to open directory and never follows a
 // symbolic link, so it cannot leave the tree. Its levels live on an explicit
-// stack, and only the deepest levels keep their directory open: a level
-// whose directory was closed is opened again through ".." of the level
-// below, and only if it is still the same directory.
+// stack, and only the deepest levels keep their directory open, fewer still
+// when the descriptors run out: a level whose directory was closed is opened
+// again through ".." of the level below, and only if it is still the same
+// directory.
 #pragma once
 
 #include <sys/types.h>
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include "common/console_writer.h"
 #include "common/directory_stream.h"
 #include "killtree/file_system_root.h"
 
+// Told of every entry just before the walk removes it.
+class RemovalLog {
+  public:
+    virtual ~RemovalLog() = default;
+    virtual void RemovingFile(std::string_view name) = 0;
+    virtual void RemovingDirectory(std::string_view name) = 0;
+};
+
+enum class WalkEnd {
+    Emptied,
+    CannotEnter,     // a subdirectory could not be entered (its name given)
+    CannotDelete,    // an entry could not be removed
+    FileSystemRoot,  // the file system's root, mounted inside the tree (its name given)
+};
+
+struct WalkOutcome {
+    WalkEnd end = WalkEnd::Emptied;
+    std::string name;
+};
+
 class TreeWalk {
   public:
-    explicit TreeWalk(ConsoleWriter& out);
+    explicit TreeWalk(RemovalLog& log);
 
-    // Empties the open directory. False when the walk stopped at a failure.
-    bool EmptyDirectory(int directory);
+    // Empties the open directory.
+    WalkOutcome EmptyDirectory(int directory);
 
   private:
     struct Level {
@@ -41,12 +63,15 @@ class TreeWalk {
     bool DeleteFileEntry(const char* name);
     bool FinishLevel();
     bool ReopenParentOf(const Level& child);
+    UniqueFd OpenBelow(int directory, const char* name);
+    bool CloseFarthestOpenLevel();
     void KeepOpenWindow();
-    bool Stop(std::string_view message, std::string_view name = {});
+    bool Stop(WalkEnd end, std::string name = {});
 
-    ConsoleWriter& out_;
+    RemovalLog& log_;
     std::vector<Level> levels_;
     size_t openWindow_;
+    WalkOutcome outcome_;
     FileSystemRoot root_;
 };
 
