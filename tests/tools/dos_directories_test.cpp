@@ -8,7 +8,7 @@
 
 #include "common/directory_stream.h"
 #include "dos/io_status.h"
-#include "temp_tree.h"
+#include "scratch_folder.h"
 
 namespace {
 
@@ -33,7 +33,7 @@ class DosDirectoriesTest : public ::testing::Test {
     }
     void TearDown() override { EXPECT_EQ(chdir(started_.c_str()), 0); }
 
-    TempTree tree;
+    ScratchFolder tree;
     DosDriveTable drives;
     std::string started_;
 };

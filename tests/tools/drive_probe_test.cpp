@@ -8,7 +8,7 @@
 
 #include "dos/io_status.h"
 #include "drvready/selection_letter.h"
-#include "temp_tree.h"
+#include "scratch_folder.h"
 
 namespace {
 
@@ -27,7 +27,7 @@ class DriveProbeTest : public ::testing::Test {
     }
     void TearDown() override { EXPECT_EQ(chdir(started_.c_str()), 0); }
 
-    TempTree tree;
+    ScratchFolder tree;
     DosDriveTable drives;
     std::string started_;
 };

@@ -9,7 +9,8 @@
 #include <cerrno>
 
 #include "dos/io_status.h"
-#include "temp_tree.h"
+#include "own_namespaces.h"
+#include "scratch_folder.h"
 
 namespace {
 
@@ -29,12 +30,12 @@ TEST(DriveReadinessTest, OnlyAMissingDiskIsNotReady) {
 }
 
 TEST(DriveReadinessTest, AnEmptyDirectoryIsReadyOnlyWithSomethingMountedOnIt) {
-    TempTree tree;
+    ScratchFolder tree;
     const std::string empty = tree.Dir("empty");
     UniqueFd root;
     EXPECT_EQ(OpenDriveRoot(empty, root), dosDriveNotReady);
     EXPECT_FALSE(root.Valid());
-    EXPECT_EQ(OpenDriveRoot(tree.Root(), root), dosOk);
+    EXPECT_EQ(OpenDriveRoot(tree.Path(), root), dosOk);
     EXPECT_TRUE(root.Valid());
     EXPECT_FALSE(IsMountPoint(root.Get()));
 
@@ -42,9 +43,7 @@ TEST(DriveReadinessTest, AnEmptyDirectoryIsReadyOnlyWithSomethingMountedOnIt) {
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        if (unshare(CLONE_NEWNS) != 0 ||
-            mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-            mount("none", empty.c_str(), "tmpfs", 0, nullptr) != 0) {
+        if (!EnterOwnNamespaces() || mount("none", empty.c_str(), "tmpfs", 0, nullptr) != 0) {
             _exit(100);
         }
         UniqueFd mounted;

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "temp_tree.h"
+#include "scratch_folder.h"
 #include "tool_process.h"
 
 namespace {
@@ -59,10 +59,10 @@ class DrvreadyTest : public ::testing::Test {
         const std::string b = Mapping("b-" + std::to_string(run_), c.b);
         ++run_;
         return RunTool(ToolPath("drvready"), c.arguments,
-                       ToolSetup().In(tree.Root()).With("DOS_DRIVE_A", a).With("DOS_DRIVE_B", b));
+                       ToolSetup().In(tree.Path()).With("DOS_DRIVE_A", a).With("DOS_DRIVE_B", b));
     }
 
-    TempTree tree;
+    ScratchFolder tree;
     int run_ = 0;
 };
 
@@ -126,7 +126,7 @@ TEST_F(DrvreadyTest, GoesBackToADirectoryItMayEnterButNotList) {
     const bool asRoot = geteuid() == 0;
     std::string program = ToolPath("drvready");
     if (asRoot) {
-        chmod(tree.Root().c_str(), 0755);
+        chmod(tree.Path().c_str(), 0755);
         program = tree.Path("drvready");
         std::filesystem::copy_file(ToolPath("drvready"), program);
         chmod(program.c_str(), 0755);
@@ -140,7 +140,7 @@ TEST_F(DrvreadyTest, GoesBackToADirectoryItMayEnterButNotList) {
                                     .With("DOS_DRIVE_B", tree.Path("missing"))
                                     .As(asRoot ? std::optional<uid_t>(kNobody) : std::nullopt));
     if (asRoot && end.exitCode >= 121 && end.exitCode <= 123) {
-        GTEST_SKIP() << "the user " << kNobody << " cannot reach " << tree.Root();
+        GTEST_SKIP() << "the user " << kNobody << " cannot reach " << tree.Path();
     }
     EXPECT_EQ(end.exitCode, 1);
     EXPECT_EQ(end.errors, "");
@@ -151,7 +151,7 @@ TEST_F(DrvreadyTest, GoesBackToADirectoryWhosePathIsLongerThanAPathMayBe) {
     // 8,040 characters below the temporary directory, entered step by step.
     const int started = open(".", O_PATH | O_DIRECTORY | O_CLOEXEC);
     ASSERT_GE(started, 0);
-    ASSERT_EQ(chdir(tree.Root().c_str()), 0);
+    ASSERT_EQ(chdir(tree.Path().c_str()), 0);
     const std::string component(200, 'd');
     for (int level = 0; level < 40; ++level) {
         ASSERT_EQ(mkdir(component.c_str(), 0755), 0);

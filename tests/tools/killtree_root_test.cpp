@@ -14,8 +14,8 @@
 
 #include "killtree/file_system_root.h"
 #include "own_namespaces.h"
+#include "scratch_folder.h"
 #include "scratch_root.h"
-#include "temp_tree.h"
 #include "tool_process.h"
 
 namespace {
@@ -30,19 +30,19 @@ bool NamesTheRoot(const FileSystemRoot& root, const std::string& path) {
 
 // The check only looks at paths, so it runs on the real ones.
 TEST(FileSystemRootTest, EverySpellingOfTheRootIsTheRootAndNothingElseIs) {
-    TempTree tree;
+    ScratchFolder tree;
     const FileSystemRoot root;
     for (const std::string path : {"/", "//", "/tmp/..", "/.", "/./tmp/../"}) {
         EXPECT_TRUE(NamesTheRoot(root, path)) << path;
     }
-    for (const std::string& path : {tree.Root(), std::string("/tmp"), tree.Dir("sub")}) {
+    for (const std::string& path : {tree.Path(), std::string("/tmp"), tree.Dir("sub")}) {
         EXPECT_FALSE(NamesTheRoot(root, path)) << path;
     }
     EXPECT_FALSE(root.IsOpenDirectory(-1));
 }
 
 TEST(FileSystemRootTest, ABindMountOfTheRootIsTheRoot) {
-    TempTree tree;
+    ScratchFolder tree;
     const std::string bind = tree.Dir("bind");
     const std::string plain = tree.Dir("plain");
     // The bind mount of the real root exists only in the child's own mount
@@ -72,7 +72,8 @@ struct RootedRun {
     bool everythingKept = false;
 };
 
-std::optional<RootedRun> RunKilltreeInScratchRoot(const TempTree& tree, const std::string& name) {
+std::optional<RootedRun> RunKilltreeInScratchRoot(const ScratchFolder& tree,
+                                                  const std::string& name) {
     const std::string program = ToolPath("killtree");
     int input[2], output[2];
     if (pipe(input) != 0 || pipe(output) != 0) return std::nullopt;
@@ -83,7 +84,7 @@ std::optional<RootedRun> RunKilltreeInScratchRoot(const TempTree& tree, const st
     close(input[1]);
     const std::vector<std::string> markers = {"/KEEP", "/tmp/KEEP", "/OLD/SUB/KEEP"};
     const std::optional<int> result =
-        RunInScratchRoot(tree.Root(), ProgramWithLibraries(program), [&] {
+        RunInScratchRoot(tree.Path(), ProgramWithLibraries(program), [&] {
             mkdir("/OLD", 0755);
             mkdir("/OLD/SUB", 0755);
             for (const std::string& marker : markers) close(creat(marker.c_str(), 0644));
@@ -122,7 +123,7 @@ TEST(KilltreeRootTest, TheFileSystemRootIsRefusedAndNothingIsRemoved) {
     const std::string prompts = "Name of directory to remove: Are you sure? (Y/N): ";
     for (const std::string name : {"/", "//", "/tmp/..", "/OLD/SUB/../..", "C:\\"}) {
         SCOPED_TRACE(name);
-        TempTree tree;
+        ScratchFolder tree;
         const std::optional<RootedRun> run = RunKilltreeInScratchRoot(tree, name);
         if (!run) GTEST_SKIP() << "no user and mount namespace here";
         EXPECT_EQ(run->exitCode, 0);
@@ -135,7 +136,7 @@ TEST(KilltreeRootTest, TheFileSystemRootIsRefusedAndNothingIsRemoved) {
 // The same scratch root lets a tree below "/" go, so the refusal above is
 // the root check at work and not a tool that cannot run there.
 TEST(KilltreeRootTest, ATreeInTheScratchRootIsRemoved) {
-    TempTree tree;
+    ScratchFolder tree;
     const std::optional<RootedRun> run = RunKilltreeInScratchRoot(tree, "/OLD/SUB");
     if (!run) GTEST_SKIP() << "no user and mount namespace here";
     EXPECT_EQ(run->exitCode, 0);

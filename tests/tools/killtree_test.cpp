@@ -16,7 +16,7 @@
 #include <thread>
 #include <vector>
 
-#include "temp_tree.h"
+#include "scratch_folder.h"
 #include "tool_process.h"
 
 namespace {
@@ -26,7 +26,7 @@ constexpr uid_t kNobody = 65534;
 class KilltreeTest : public ::testing::Test {
   protected:
     ToolEnd Run(const std::string& input, ToolSetup setup = {}) {
-        if (setup.workingDirectory == ".") setup.workingDirectory = tree.Root();
+        if (setup.workingDirectory == ".") setup.workingDirectory = tree.Path();
         return RunTool(ToolPath("killtree"), {}, setup, input);
     }
 
@@ -47,7 +47,7 @@ class KilltreeTest : public ::testing::Test {
         EXPECT_EQ(end.errors, "");
     }
 
-    TempTree tree;
+    ScratchFolder tree;
 };
 
 // A chain of `levels` directories named d below `top`, a file f in each.
@@ -98,7 +98,7 @@ TEST_F(KilltreeTest, OnlyAnAnswerBeginningWithYConfirms) {
             EXPECT_EQ(end.output, kPrompts);
         }
         EXPECT_EQ(Exists(tree.Path("OLD/SUB/B.TXT")), !c.confirms);
-        TempTree::Spawn({"rm", "-rf", tree.Path("OLD")});
+        RunCommand({"rm", "-rf", tree.Path("OLD")});
     }
 }
 
@@ -197,7 +197,7 @@ TEST_F(KilltreeTest, ANameOfSeveralComponentsRemovesTheDirectoryTheWalkEntered) 
         EXPECT_EQ(Exists(tree.Path("OLD/h")), c.removed != "OLD");
         EXPECT_TRUE(Exists(tree.Path("OTHER")));
         EXPECT_TRUE(Exists(tree.Path("KEEP")));
-        TempTree::Spawn({"rm", "-rf", tree.Path("OLD")});
+        RunCommand({"rm", "-rf", tree.Path("OLD")});
     }
 }
 
@@ -323,7 +323,7 @@ TEST_F(KilltreeTest, ATerminalSeesControlCharactersOfNamesEscaped) {
     };
     for (const auto& c : cases) tree.File("OLD/" + c.name);
 
-    const std::string shown = RunOnTerminal(tree.Root(), "OLD\ny\n");
+    const std::string shown = RunOnTerminal(tree.Path(), "OLD\ny\n");
 
     for (const auto& c : cases) {
         EXPECT_NE(shown.find("Removing file: " + c.shown + "\n"), std::string::npos) << c.shown;
@@ -337,7 +337,7 @@ TEST_F(KilltreeTest, ATerminalSeesControlCharactersOfNamesEscaped) {
     EXPECT_FALSE(Exists(tree.Path("OLD")));
 
     // The name as typed, too.
-    EXPECT_EQ(RunOnTerminal(tree.Root(), "gone\x1b[2J\ny\n"),
+    EXPECT_EQ(RunOnTerminal(tree.Path(), "gone\x1b[2J\ny\n"),
               kPrompts + "Error changing to gone\\033[2J\n");
 }
 
@@ -364,7 +364,7 @@ TEST_F(KilltreeTest, DriveNamesUseTheMappedDirectories) {
         }
         EXPECT_EQ(Exists(tree.Path("c/OLD")), !c.removesOld);
         EXPECT_TRUE(Exists(tree.Path("c/KEEP")));
-        TempTree::Spawn({"rm", "-rf", tree.Path("c")});
+        RunCommand({"rm", "-rf", tree.Path("c")});
     }
 }
 
@@ -398,7 +398,7 @@ TEST_F(KilltreeTest, ADriveRootIsEmptiedButStays) {
 class KilltreeFailureTest : public KilltreeTest {
   protected:
     void SetUp() override {
-        chmod(tree.Root().c_str(), 0777);
+        chmod(tree.Path().c_str(), 0777);
         if (geteuid() == 0) user_ = kNobody;
     }
     void OwnByToolUser(const std::string& path) {
@@ -543,7 +543,7 @@ class KilltreeCtrlCTest : public KilltreeTest {
 TEST_F(KilltreeCtrlCTest, CtrlCEndsTheToolWithExitCode255) {
     {
         // At a prompt.
-        ToolProcess tool(ToolPath("killtree"), {}, ToolSetup().In(tree.Root()));
+        ToolProcess tool(ToolPath("killtree"), {}, ToolSetup().In(tree.Path()));
         ASSERT_TRUE(tool.WaitForOutput("Name of directory to remove: "));
         kill(tool.Pid(), SIGINT);
         const ToolEnd end = tool.Finish();
@@ -553,7 +553,7 @@ TEST_F(KilltreeCtrlCTest, CtrlCEndsTheToolWithExitCode255) {
     {
         // During the walk, while it waits for the pipe that is no longer
         // read: its lines still come out once they are read.
-        ToolProcess tool(ToolPath("killtree"), {}, ToolSetup().In(tree.Root()));
+        ToolProcess tool(ToolPath("killtree"), {}, ToolSetup().In(tree.Path()));
         tool.Send("BIG\ny\n");
         ASSERT_TRUE(tool.WaitForOutput("Removing file: "));
         if (!WaitUntilWaitingToWrite(tool.Pid())) {
@@ -588,7 +588,7 @@ bool WaitUntilCtrlCHandled(pid_t pid) {
 }
 
 TEST_F(KilltreeCtrlCTest, ASecondCtrlCEndsItWhileItWaitsForItsOutput) {
-    ToolProcess tool(ToolPath("killtree"), {}, ToolSetup().In(tree.Root()));
+    ToolProcess tool(ToolPath("killtree"), {}, ToolSetup().In(tree.Path()));
     tool.Send("BIG\ny\n");
     ASSERT_TRUE(tool.WaitForOutput("Removing file: "));
     if (!WaitUntilWaitingToWrite(tool.Pid())) {
@@ -616,7 +616,7 @@ TEST_F(KilltreeCtrlCTest, OutputToAFileKeepsEveryLineOfWhatWasRemoved) {
     const std::string log = tree.Path("log");
     const int output = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     ASSERT_GE(output, 0);
-    const pid_t pid = StartKilltree(tree.Root(), output, "BIG\ny\n");
+    const pid_t pid = StartKilltree(tree.Path(), output, "BIG\ny\n");
     close(output);
     ASSERT_GT(pid, 0);
     // Waits until more files are gone than the file has lines: then lines
@@ -644,7 +644,7 @@ TEST_F(KilltreeCtrlCTest, OutputToAFileKeepsEveryLineOfWhatWasRemoved) {
 
 TEST_F(KilltreeTest, AClosedOutputEndsItQuietly) {
     MakeExampleTree();
-    ToolProcess tool(ToolPath("killtree"), {}, ToolSetup().In(tree.Root()));
+    ToolProcess tool(ToolPath("killtree"), {}, ToolSetup().In(tree.Path()));
     tool.CloseOutput();
     tool.Send("OLD\ny\n");
     const ToolEnd end = tool.Finish();
@@ -679,7 +679,7 @@ TEST_F(KilltreeTest, HelpAndVersionPrintAndOtherArgumentsAreIgnored) {
 
     const std::string walk = MakeExampleTree();
     const ToolEnd end =
-        RunTool(ToolPath("killtree"), {"-rf", "OLD"}, ToolSetup().In(tree.Root()), "OLD\ny\n");
+        RunTool(ToolPath("killtree"), {"-rf", "OLD"}, ToolSetup().In(tree.Path()), "OLD\ny\n");
     ExpectCleanEnd(end);
     EXPECT_EQ(end.output, kPrompts + walk + "Removing OLD\n");
 }

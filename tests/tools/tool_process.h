@@ -14,11 +14,14 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "scratch_folder.h"
 
 struct ToolSetup {
     ToolSetup& In(std::string directory) {
@@ -115,10 +118,6 @@ class ToolProcess {
             kill(pid_, SIGKILL);
             Finish();
         }
-        if (!copyFolder_.empty()) {
-            std::error_code ignored;
-            std::filesystem::remove_all(copyFolder_, ignored);
-        }
     }
 
     pid_t Pid() const { return pid_; }
@@ -166,15 +165,11 @@ class ToolProcess {
     // Another user may be unable to enter the build folder (a clone below a
     // private home), so that user runs a copy in a scratch folder of its own.
     std::string CopyForAnotherUser(const std::string& builtProgram) {
-        const char* base = std::getenv("TMPDIR");
-        std::string pattern = std::string(base != nullptr && *base != '\0' ? base : "/tmp") +
-                              "/tipstream-program-XXXXXX";
-        if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp");
-        copyFolder_ = pattern;
+        copyFolder_ = std::make_unique<ScratchFolder>("tipstream-program");
         const std::string copy =
-            copyFolder_ + "/" + std::filesystem::path(builtProgram).filename().string();
+            copyFolder_->Path(std::filesystem::path(builtProgram).filename().string());
         std::filesystem::copy_file(builtProgram, copy);
-        if (chmod(copyFolder_.c_str(), 0755) != 0 || chmod(copy.c_str(), 0755) != 0) {
+        if (chmod(copyFolder_->Path().c_str(), 0755) != 0 || chmod(copy.c_str(), 0755) != 0) {
             throw std::runtime_error("chmod " + copy);
         }
         return copy;
@@ -193,7 +188,7 @@ class ToolProcess {
         return true;
     }
 
-    std::string copyFolder_;
+    std::unique_ptr<ScratchFolder> copyFolder_;
     pid_t pid_ = -1;
     int input_ = -1, output_ = -1, errors_ = -1;
     ToolEnd end_;

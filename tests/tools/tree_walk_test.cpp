@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "common/unique_fd.h"
-#include "temp_tree.h"
+#include "scratch_folder.h"
 
 namespace {
 
@@ -46,7 +46,7 @@ class RecordingLog : public RemovalLog {
 };
 
 TEST(TreeWalkTest, EveryEntryIsAnnouncedJustBeforeItGoesAndTheWalkPrintsNothing) {
-    TempTree tree;
+    ScratchFolder tree;
     tree.Dir("OLD/SUB/DEEP");
     tree.File("OLD/SUB/DEEP/c");
     tree.File("OLD/SUB/b");
