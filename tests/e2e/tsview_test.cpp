@@ -12,12 +12,12 @@ TEST(TsviewInTerminal, WelcomeMenusAndExit) {
     t.Keys("Enter");
     ASSERT_TRUE(t.WaitFor("Reduce Your Waste"));
     EXPECT_FALSE(t.WaitFor("Welcome to Tipstream", 200));
-    // The first title is highlighted: black on green.
+    // The first title is highlighted: black on green (VGA green, 256-colour index 34).
     std::string styled = t.StyledScreen();
     auto at = styled.find("Reduce Your Waste");
     ASSERT_NE(at, std::string::npos);
     std::string before = styled.substr(at > 40 ? at - 40 : 0, 40);
-    EXPECT_NE(before.find("42m"), std::string::npos) << before;
+    EXPECT_NE(before.find("48;5;34m"), std::string::npos) << before;
     t.Keys("Escape");
     t.Keys("Escape");
     EXPECT_FALSE(t.WaitFor("Reduce Your Waste", 300));

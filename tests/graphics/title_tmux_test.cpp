@@ -177,25 +177,20 @@ TEST(TitleScreenInTmux, ASignalDuringTheWaitRestoresTheTerminalThenEndsTheProgra
     struct Case {
         const char* name;
         int number;
-        bool from_keyboard;
     };
-    for (const Case& c : {Case{"TERM", 15, false}, Case{"HUP", 1, false}, Case{"INT", 2, true}}) {
+    // The requests to end, and crashes and signals nobody handles.
+    for (const Case& c : {Case{"TERM", 15}, Case{"HUP", 1}, Case{"INT", 2}, Case{"QUIT", 3},
+                          Case{"SEGV", 11}, Case{"ABRT", 6}, Case{"USR1", 10}, Case{"ALRM", 14}}) {
         SCOPED_TRACE(c.name);
         TmuxPane pane;
-        // Ctrl-C also ends the shell's command list, so the checks follow
-        // as a command of their own.
-        pane.StartProbe("+e", "", !c.from_keyboard);
+        pane.StartProbe("+e", "", false);
         ASSERT_TRUE(pane.WaitFor([&] { return pane.Alternate() && HasQuadrants(pane.Capture()); }))
             << pane.Capture();
-        if (c.from_keyboard) {
-            pane.Press("C-c");
-            ASSERT_TRUE(pane.WaitFor([&] { return !pane.Alternate(); })) << pane.Capture();
-            pane.CheckAfterwards();
-        } else {
-            const std::string pid = pane.ProbePid();
-            ASSERT_FALSE(pid.empty());
-            ASSERT_EQ(std::system(("kill -" + std::string(c.name) + " " + pid).c_str()), 0);
-        }
+        const std::string pid = pane.ProbePid();
+        ASSERT_FALSE(pid.empty());
+        ASSERT_EQ(std::system(("kill -" + std::string(c.name) + " " + pid).c_str()), 0);
+        ASSERT_TRUE(pane.WaitFor([&] { return !pane.Alternate(); })) << pane.Capture();
+        pane.CheckAfterwards();
         ASSERT_TRUE(pane.WaitFor([&] { return pane.Done(); })) << pane.Capture();
         const std::string screen = pane.Capture();
         EXPECT_NE(screen.find("RC=" + std::to_string(128 + c.number)), std::string::npos) << screen;
@@ -205,6 +200,21 @@ TEST(TitleScreenInTmux, ASignalDuringTheWaitRestoresTheTerminalThenEndsTheProgra
         EXPECT_FALSE(pane.Alternate());
         EXPECT_TRUE(pane.CursorShown());
     }
+}
+
+TEST(TitleScreenInTmux, CtrlCEndsTheWaitLikeAnyKeyAndTheProgramGoesOn) {
+    TmuxPane pane;
+    pane.StartProbe("+e");
+    ASSERT_TRUE(pane.WaitFor([&] { return pane.Alternate() && HasQuadrants(pane.Capture()); }))
+        << pane.Capture();
+    pane.Press("C-c");
+    ASSERT_TRUE(pane.WaitFor([&] { return pane.Done(); })) << pane.Capture();
+    const std::string screen = pane.Capture();
+    const ProbeReport report = Report(screen);
+    EXPECT_LT(report.elapsed_ms, 4000) << screen;
+    EXPECT_EQ(report.leftover, 0) << "Ctrl-C was discarded: " << screen;
+    EXPECT_NE(screen.find("RC=0"), std::string::npos) << screen;
+    EXPECT_NE(screen.find("SAME-MODES"), std::string::npos) << screen;
 }
 
 TEST(TitleScreenInTmux, NoTitleScreenWithPlusNOrADumbTerminal) {

@@ -26,42 +26,78 @@
 // How attributes look --------------------------------------------------
 
 TEST(TerminalDriver, AttributesMapToTerminalStyles) {
+    using term::ColourDepth;
     struct Case {
         uint8_t attr;
         uint16_t mode;
-        int colours;
+        ColourDepth depth;
         TCellStyle style;
     } cases[] = {
-        // PC colour order (blue 1, red 4, brown 6) becomes curses order.
-        {0x1F, smCO80, 16, {15, 4}},
-        {0x70, smCO80, 16, {0, 7}},
-        {0x4E, smCO80, 16, {11, 1}},
-        {0x2A, smCO80, 16, {10, 2}},
-        {0x36, smCO80, 16, {3, 6}},
-        {0xF0, smCO80, 16, {0, 15}},  // bright background
-        {0x1F, smCO80, 8, {7, 4, true}},
-        {0xF0, smCO80, 8, {0, 7}},
+        // The attribute's own colours, at every depth with 16 or more.
+        {0x1F, smCO80, ColourDepth::kAnsi16, {15, 1}},
+        {0x70, smCO80, ColourDepth::kIndexed, {0, 7}},
+        {0x4E, smCO80, ColourDepth::kDirect, {14, 4}},
+        {0xF0, smCO80, ColourDepth::kAnsi16, {0, 15}},  // bright background
+        // With 8, the bright foreground is bold.
+        {0x1F, smCO80, ColourDepth::kAnsi8, {7, 1, true}},
+        {0xF0, smCO80, ColourDepth::kAnsi8, {0, 7}},
         // Without colour: light backgrounds reversed, bright text bold.
-        {0x07, smBW80, 0, {}},
-        {0x70, smBW80, 0, {-1, -1, false, true}},
-        {0x0F, smBW80, 0, {-1, -1, true}},
-        {0x7F, smBW80, 0, {-1, -1, true, true}},
-        {0x1F, smBW80, 0, {-1, -1, true}},
-        {0x20, smBW80, 0, {}},
-        {0x01, smMono, 0, {-1, -1, false, false, true}},
-        {0x09, smMono, 0, {-1, -1, true, false, true}},
-        {0x70, smMono, 0, {-1, -1, false, true}},
-        {0x01, smBW80, 0, {}},
+        {0x07, smBW80, ColourDepth::kNone, {}},
+        {0x70, smBW80, ColourDepth::kNone, {-1, -1, false, true}},
+        {0x0F, smBW80, ColourDepth::kNone, {-1, -1, true}},
+        {0x7F, smBW80, ColourDepth::kNone, {-1, -1, true, true}},
+        {0x1F, smBW80, ColourDepth::kDirect, {-1, -1, true}},  // NO_COLOR on a colour terminal
+        {0x20, smBW80, ColourDepth::kNone, {}},
+        {0x01, smMono, ColourDepth::kNone, {-1, -1, false, false, true}},
+        {0x09, smMono, ColourDepth::kNone, {-1, -1, true, false, true}},
+        {0x70, smMono, ColourDepth::kNone, {-1, -1, false, true}},
+        {0x01, smBW80, ColourDepth::kNone, {}},
         // Dark grey, the disabled colour, is dim.
-        {0x78, smBW80, 0, {-1, -1, false, true, false, true}},
-        {0x08, smMono, 0, {-1, -1, false, false, false, true}},
+        {0x78, smBW80, ColourDepth::kNone, {-1, -1, false, true, false, true}},
+        {0x08, smMono, ColourDepth::kNone, {-1, -1, false, false, false, true}},
     };
     for (const auto& c : cases) {
-        TCellStyle style = StyleOfAttribute(c.attr, c.mode, c.colours);
-        EXPECT_EQ(style, c.style) << "attr " << int(c.attr) << " mode " << c.mode << " colours "
-                                  << c.colours << ": " << style.foreground << "/"
+        TCellStyle style = StyleOfAttribute(c.attr, c.mode, c.depth);
+        EXPECT_EQ(style, c.style) << "attr " << int(c.attr) << " mode " << c.mode << " depth "
+                                  << static_cast<int>(c.depth) << ": " << style.foreground << "/"
                                   << style.background << " b" << style.bold << " r" << style.reverse
                                   << " u" << style.underline << " d" << style.dim;
+    }
+}
+
+TEST(TerminalDriver, StyleSequencesSendTheColoursOfTheDepth) {
+    term::Description vt;
+    vt.plain = "\x1b[m";
+    vt.bold = "\x1b[1m";
+    vt.underline = "\x1b[4m";
+    term::Description withDim = vt;
+    withDim.dim = "\x1b[2m";
+    using term::ColourDepth;
+    struct Case {
+        uint8_t attr;
+        uint16_t mode;
+        ColourDepth depth;
+        const term::Description* terminal;
+        std::string sequence;
+    } cases[] = {
+        // The desktop's blue and the dialog frame, in 24-bit VGA colours.
+        {0x17, smCO80, ColourDepth::kDirect, &vt, "\x1b[m\x1b[38;2;170;170;170;48;2;0;0;170m"},
+        {0x7F, smCO80, ColourDepth::kDirect, &vt, "\x1b[m\x1b[38;2;255;255;255;48;2;170;170;170m"},
+        // The nearest entries of the 256-colour table, never 0 to 15.
+        {0x17, smCO80, ColourDepth::kIndexed, &vt, "\x1b[m\x1b[38;5;248;48;5;19m"},
+        {0x7F, smCO80, ColourDepth::kIndexed, &vt, "\x1b[m\x1b[38;5;231;48;5;248m"},
+        {0x6E, smCO80, ColourDepth::kIndexed, &vt, "\x1b[m\x1b[38;5;227;48;5;130m"},
+        // The 16 ANSI colours: VGA blue is ANSI 4, bright white 97.
+        {0x1F, smCO80, ColourDepth::kAnsi16, &vt, "\x1b[m\x1b[97;44m"},
+        {0x1F, smCO80, ColourDepth::kAnsi8, &vt, "\x1b[m\x1b[1m\x1b[37;44m"},
+        // Disabled without colours: dim, or underlined where there is no dim.
+        {0x78, smBW80, ColourDepth::kNone, &withDim, "\x1b[m\x1b[2m"},
+        {0x08, smMono, ColourDepth::kNone, &vt, "\x1b[m\x1b[4m"},
+    };
+    for (const auto& c : cases) {
+        std::string sequence =
+            StyleSequence(StyleOfAttribute(c.attr, c.mode, c.depth), c.depth, *c.terminal);
+        EXPECT_EQ(sequence, c.sequence) << "attr " << int(c.attr);
     }
 }
 
@@ -391,11 +427,10 @@ TEST(TerminalDriver, DrawsCodePage437AsUtf8AndRestoresOnExit) {
     for (unsigned char c : out)
         EXPECT_TRUE(c >= 0x20 || c == 0x1B || c == '\r' || c == '\n' || c == '\b')
             << "control byte " << int(c);
-    // 0x1F: bright white on blue; 0x4E: yellow on red.
-    EXPECT_NE(out.find("\x1b[97m"), std::string::npos);
-    EXPECT_NE(out.find("\x1b[44m"), std::string::npos);
-    EXPECT_NE(out.find("\x1b[93m"), std::string::npos);
-    EXPECT_NE(out.find("\x1b[41m"), std::string::npos);
+    // 0x1F: bright white on blue; 0x4E: yellow on red; from the
+    // 256-colour table above 15.
+    EXPECT_NE(out.find("\x1b[38;5;231;48;5;19m"), std::string::npos);
+    EXPECT_NE(out.find("\x1b[38;5;227;48;5;124m"), std::string::npos);
 
     size_t mouseOn = out.find(kMouseOn), altOn = out.find(kAltScreenOn);
     ASSERT_NE(mouseOn, std::string::npos);
