@@ -112,7 +112,9 @@ struct TChildOptions {
     int rows = 25;
     const char* term = "xterm-256color";
     const char* noColor = nullptr;
+    const char* colorTerm = nullptr;
     const char* locale = "C.UTF-8";
+    const char* terminfo = nullptr;  // a terminfo directory of the test's own
     bool inputFromNull = false;
 };
 
@@ -228,8 +230,16 @@ class TPtyChild {
                                       int reportFd) {
         rlimit noCore{0, 0};
         setrlimit(RLIMIT_CORE, &noCore);
-        setenv("TERM", options.term, 1);
+        if (options.term != nullptr)
+            setenv("TERM", options.term, 1);
+        else
+            unsetenv("TERM");
         setenv("LC_ALL", options.locale, 1);
+        if (options.colorTerm)
+            setenv("COLORTERM", options.colorTerm, 1);
+        else
+            unsetenv("COLORTERM");
+        if (options.terminfo) setenv("TERMINFO", options.terminfo, 1);
         if (options.noColor)
             setenv("NO_COLOR", options.noColor, 1);
         else
@@ -405,6 +415,37 @@ constexpr const char* kMouseOff = "\x1b[?1006l\x1b[?1002l\x1b[?1000l";
 constexpr const char* kAltScreenOn = "\x1b[?1049h";
 constexpr const char* kAltScreenOff = "\x1b[?1049l";
 constexpr const char* kCursorShown = "\x1b[?25h";
+constexpr const char* kMetaSendsEscapeOn = "\x1b[?1036h";
+constexpr const char* kMetaSendsEscapeOff = "\x1b[?1036l";
+
+// Terminal types of the test's own, in a terminfo directory it owns:
+// nocup cannot place the cursor, sixteen is xterm with 16 colours.
+class TScratchTerminfo {
+  public:
+    TScratchTerminfo() {
+        char pattern[] = "/tmp/tipstream-terminfo-XXXXXX";
+        if (mkdtemp(pattern) == nullptr) return;
+        path_ = pattern;
+        const std::string source = path_ + "/types.src";
+        if (FILE* f = std::fopen(source.c_str(), "w")) {
+            std::fputs(
+                "nocup|a terminal without cursor addressing,\n\tcols#80, lines#24, bel=^G,\n"
+                "sixteen|xterm with 16 colours,\n\tcolors#16, pairs#256, use=xterm-256color,\n",
+                f);
+            std::fclose(f);
+        }
+        made_ = std::system(("tic -x -o " + path_ + " " + source + " 2>/dev/null").c_str()) == 0;
+    }
+    ~TScratchTerminfo() {
+        if (!path_.empty()) std::system(("rm -rf '" + path_ + "'").c_str());
+    }
+    bool Made() const { return made_; }
+    const char* Path() const { return path_.c_str(); }
+
+  private:
+    std::string path_;
+    bool made_ = false;
+};
 
 }  // namespace
 
@@ -433,10 +474,17 @@ TEST(TerminalDriver, DrawsCodePage437AsUtf8AndRestoresOnExit) {
     EXPECT_NE(out.find("\x1b[38;5;227;48;5;124m"), std::string::npos);
 
     size_t mouseOn = out.find(kMouseOn), altOn = out.find(kAltScreenOn);
+    size_t metaOn = out.find(kMetaSendsEscapeOn);
     ASSERT_NE(mouseOn, std::string::npos);
     ASSERT_NE(altOn, std::string::npos);
-    EXPECT_GT(out.rfind(kMouseOff), mouseOn);
-    EXPECT_GT(out.rfind(kAltScreenOff), altOn);
+    ASSERT_NE(metaOn, std::string::npos);
+    // Undone in the reverse order.
+    size_t metaOff = out.rfind(kMetaSendsEscapeOff), mouseOff = out.rfind(kMouseOff);
+    size_t altOff = out.rfind(kAltScreenOff);
+    EXPECT_GT(metaOff, metaOn);
+    EXPECT_GT(mouseOff, metaOff);
+    EXPECT_GT(altOff, mouseOff);
+    EXPECT_NE(altOff, std::string::npos);
     EXPECT_TRUE(ModesRestored(child.Modes()));
 }
 
@@ -487,7 +535,10 @@ TEST(TerminalDriver, ShowsPlainAsciiWhenTheLocaleIsNotUtf8) {
 }
 
 TEST(TerminalDriver, EndingSignalsRestoreTheTerminal) {
-    for (int sig : {SIGTERM, SIGHUP, SIGQUIT, SIGINT, SIGSEGV, SIGBUS, SIGFPE, SIGABRT}) {
+    // Every signal whose default action ends the program.
+    for (int sig :
+         {SIGTERM, SIGHUP, SIGQUIT, SIGINT, SIGSEGV, SIGBUS, SIGFPE, SIGABRT, SIGILL, SIGSYS,
+          SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGPIPE, SIGRTMIN}) {
         SCOPED_TRACE(strsignal(sig));
         TPtyChild child({}, EchoEvents);
         ASSERT_TRUE(child.Started());
@@ -502,7 +553,87 @@ TEST(TerminalDriver, EndingSignalsRestoreTheTerminal) {
         EXPECT_NE(after.find(kMouseOff), std::string::npos);
         EXPECT_NE(after.find(kAltScreenOff), std::string::npos);
         EXPECT_NE(after.find(kCursorShown), std::string::npos);
+        EXPECT_NE(after.find(kMetaSendsEscapeOff), std::string::npos);
         EXPECT_TRUE(ModesRestored(child.Modes()));
+    }
+}
+
+TEST(TerminalDriver, StopSignalsDuringTheEndNeverCrashIt) {
+    // Drivers made and ended while SIGTSTP keeps coming: each stop gives
+    // the terminal back and takes it again (the kernel does not stop this
+    // orphaned test process), at any moment of the end too.
+    TPtyChild child({}, [](TTerminalDriver&, FILE* report) {
+        std::fprintf(report, "started\n");
+        for (int i = 0; i < 100; ++i) {
+            TTerminalDriver again(0, 1);
+            auto cells = TestScreen(again.Columns(), again.Rows());
+            again.Show(cells.data(), again.Columns(), again.Rows());
+        }
+    });
+    ASSERT_TRUE(child.Started());
+    ASSERT_EQ(child.ReportLine(), "started");
+    int status = 0;
+    for (int i = 0; i < 20000 && waitpid(child.Pid(), &status, WNOHANG) == 0; ++i) {
+        kill(child.Pid(), SIGTSTP);
+        if (i % 8 == 0) child.DrainTerminal(0);
+    }
+    status = child.Finish();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_TRUE(ModesRestored(child.Modes()));
+}
+
+TEST(TerminalDriver, OutsideUtf8AByteWithTheHighBitIsAltAndTheKey) {
+    TPtyChild child({.locale = "C"}, EchoEvents);
+    ASSERT_TRUE(child.Started());
+    ASSERT_EQ(child.ReportLine(), "shown 80x25 mode 3");
+    child.Type("\xF3");  // Alt-s from a terminal that sets the high bit
+    EXPECT_EQ(child.ReportLine(), Key(kbAltS, kbAltShift));
+    child.Type("\x1bx");  // and the ESC prefix still works
+    EXPECT_EQ(child.ReportLine(), Key(kbAltX, kbAltShift));
+    child.Type("q");
+    EXPECT_EQ(child.ReportLine(), Key(KeyCodeOfChar('q')));
+    EXPECT_TRUE(WIFEXITED(child.Finish()));
+}
+
+TEST(TerminalDriver, ColoursAsTheTerminalTakesThem) {
+    struct Case {
+        const char* term;
+        const char* colorTerm;
+        const char* noColor;
+        int mode;
+        const char* whiteOnBlue;  // how attribute 0x1F is sent, null for no colour at all
+    } cases[] = {
+        {"xterm-256color", "truecolor", nullptr, smCO80, "\x1b[38;2;255;255;255;48;2;0;0;170m"},
+        {"xterm-256color", "24bit", nullptr, smCO80, "\x1b[38;2;255;255;255;48;2;0;0;170m"},
+        {"vt100", "truecolor", nullptr, smCO80, "\x1b[38;2;255;255;255;48;2;0;0;170m"},
+        {"xterm-256color", nullptr, nullptr, smCO80, "\x1b[38;5;231;48;5;19m"},
+        {"xterm-256color", "yes", nullptr, smCO80, "\x1b[38;5;231;48;5;19m"},
+        {"sixteen", nullptr, nullptr, smCO80, "\x1b[97;44m"},
+        {"linux", nullptr, nullptr, smCO80, "\x1b[37;44m"},
+        {"vt100", nullptr, nullptr, smMono, nullptr},
+        {"xterm-256color", "truecolor", "1", smBW80, nullptr},
+    };
+    TScratchTerminfo terminfo;
+    ASSERT_TRUE(terminfo.Made());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.term) + " " + (c.colorTerm ? c.colorTerm : "-") + " " +
+                     (c.noColor ? "NO_COLOR" : ""));
+        TPtyChild child({.term = c.term,
+                         .noColor = c.noColor,
+                         .colorTerm = c.colorTerm,
+                         .terminfo = terminfo.Path()},
+                        EchoEvents);
+        ASSERT_TRUE(child.Started());
+        ASSERT_EQ(child.ReportLine(), "shown 80x25 mode " + std::to_string(c.mode));
+        child.Type("q");
+        child.ReportLine();
+        child.Finish();
+        if (c.whiteOnBlue) {
+            EXPECT_NE(child.Output().find(c.whiteOnBlue), std::string::npos);
+        } else {
+            EXPECT_EQ(child.Output().find("38;"), std::string::npos);
+            EXPECT_TRUE(ColourParameters(child.Output()).empty());
+        }
     }
 }
 
@@ -623,13 +754,30 @@ TEST(TerminalDriver, WaitingDoesNotSpinEvenWhenInputHasEnded) {
     child.Finish();
 }
 
-TEST(TerminalDriver, UnknownTerminalTypeIsAnErrorNotAnExit) {
-    TPtyChild child({.term = "no-such-terminal"}, ShowTestScreen);
-    ASSERT_TRUE(child.Started());
-    EXPECT_EQ(child.ReportLine().rfind("exception ", 0), 0u);
-    int status = child.Finish();
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 3) << status;
-    EXPECT_TRUE(ModesRestored(child.Modes()));
+TEST(TerminalDriver, TerminalsThatCannotBeDrivenAreRefusedNotExited) {
+    TScratchTerminfo terminfo;
+    ASSERT_TRUE(terminfo.Made());
+    struct Case {
+        const char* term;
+        const char* message;
+    } cases[] = {
+        {"no-such-terminal", "exception cannot drive the terminal type \"no-such-terminal\""},
+        {"dumb", "exception cannot drive the terminal type \"dumb\": it cannot place the cursor"},
+        {"nocup", "exception cannot drive the terminal type \"nocup\": it cannot place the cursor"},
+        {"", "exception no terminal type: TERM is not set"},
+        {nullptr, "exception no terminal type: TERM is not set"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.term ? c.term : "unset");
+        TPtyChild child({.term = c.term, .terminfo = terminfo.Path()}, ShowTestScreen);
+        ASSERT_TRUE(child.Started());
+        EXPECT_EQ(child.ReportLine().rfind(c.message, 0), 0u);
+        int status = child.Finish();
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 3) << status;
+        EXPECT_TRUE(ModesRestored(child.Modes()));
+        // Refused before anything is sent: no mouse reporting, no screen switch.
+        EXPECT_EQ(child.Output().find("\x1b["), std::string::npos);
+    }
 }
 
 // Inside tmux ----------------------------------------------------------

@@ -203,8 +203,7 @@ bool HasAltKey(uint8_t byte) {
 
 }  // namespace
 
-TInputDecoder::TInputDecoder(TCharset charset, TCharacterMap map)
-    : charset_(charset), map_(map) {}
+TInputDecoder::TInputDecoder(TCharset charset, TCharacterMap map) : charset_(charset), map_(map) {}
 
 void TInputDecoder::Feed(uint8_t byte, int64_t nowMs) {
     Tick(nowMs);

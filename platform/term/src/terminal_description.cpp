@@ -45,11 +45,10 @@ bool TerminfoHasEntry(const std::string& name) {
     return false;
 }
 
-// Whether a block as large as reading a description takes can still be had:
-// else an existing entry that failed to load failed for lack of memory, not
-// because it is damaged.
+// Whether a block several times as large as reading a description takes
+// can still be had.
 bool MemoryToSpare() {
-    constexpr size_t kTrial = 1 << 20;
+    constexpr size_t kTrial = 256 << 10;
     void* trial = std::malloc(kTrial);
     if (trial == nullptr) return false;
     std::free(trial);
@@ -69,6 +68,9 @@ Refusal Describe(const char* name, Description& description) {
     if (description.name == "dumb") return Refusal::kNoCursorAddressing;
     if (description.name.find('/') != std::string::npos) return Refusal::kUnknownType;
 
+    // The library ends the process when it runs out of memory while it
+    // reads: make sure first that there is room to spare.
+    if (!MemoryToSpare()) throw OutOfMemory();
     int reason = 0;
     terminfo::Result loaded = terminfo::Load(name, reason);
     if (loaded == terminfo::Result::kHardCopy) return Refusal::kNoCursorAddressing;
