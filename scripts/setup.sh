@@ -6,7 +6,7 @@ cd "$(dirname "$0")/.."
 
 packages=(build-essential cmake pkg-config libncurses-dev googletest libgtest-dev libgmock-dev
           libbenchmark-dev hershey-fonts-data libpng-dev zlib1g-dev tmux clang libclang-rt-14-dev
-          locales less)
+          locales less xvfb xterm xdotool)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
