@@ -182,6 +182,10 @@ TEST(TitleScreenInTmux, ASignalDuringTheWaitRestoresTheTerminalThenEndsTheProgra
     for (const Case& c : {Case{"TERM", 15}, Case{"HUP", 1}, Case{"INT", 2}, Case{"QUIT", 3},
                           Case{"SEGV", 11}, Case{"ABRT", 6}, Case{"USR1", 10}, Case{"ALRM", 14}}) {
         SCOPED_TRACE(c.name);
+#if defined(__SANITIZE_ADDRESS__)
+        // The sanitizer's handler, which crashes go on to, reports instead.
+        if (c.number == 11) continue;
+#endif
         TmuxPane pane;
         pane.StartProbe("+e", "", false);
         ASSERT_TRUE(pane.WaitFor([&] { return pane.Alternate() && HasQuadrants(pane.Capture()); }))
@@ -214,6 +218,35 @@ TEST(TitleScreenInTmux, CtrlCEndsTheWaitLikeAnyKeyAndTheProgramGoesOn) {
     EXPECT_LT(report.elapsed_ms, 4000) << screen;
     EXPECT_EQ(report.leftover, 0) << "Ctrl-C was discarded: " << screen;
     EXPECT_NE(screen.find("RC=0"), std::string::npos) << screen;
+    EXPECT_NE(screen.find("SAME-MODES"), std::string::npos) << screen;
+}
+
+TEST(TitleScreenInTmux, StoppedAndContinuedItGivesTheTerminalBackThenShowsThePictureAgain) {
+    TmuxPane pane;
+    pane.StartProbe("+e", "", false);
+    ASSERT_TRUE(pane.WaitFor([&] { return pane.Alternate() && HasQuadrants(pane.Capture()); }))
+        << pane.Capture();
+    const std::string pid = pane.ProbePid();
+    ASSERT_FALSE(pid.empty());
+    ASSERT_EQ(std::system(("kill -TSTP " + pid).c_str()), 0);
+    ASSERT_TRUE(pane.WaitFor([&] {
+        return !pane.Alternate() && pane.Capture().find("Stopped") != std::string::npos;
+    })) << pane.Capture();
+    EXPECT_TRUE(pane.CursorShown());
+    EXPECT_FALSE(HasQuadrants(pane.Capture()));
+    pane.Type("fg");
+    pane.Press("Enter");
+    ASSERT_TRUE(pane.WaitFor([&] { return pane.Alternate() && HasQuadrants(pane.Capture()); }))
+        << pane.Capture();
+    pane.Type("x");
+    ASSERT_TRUE(pane.WaitFor([&] {
+        return !pane.Alternate() && pane.Capture().find("title-probe:") != std::string::npos;
+    })) << pane.Capture();
+    pane.CheckAfterwards();
+    ASSERT_TRUE(pane.WaitFor([&] { return pane.Done(); })) << pane.Capture();
+    const std::string screen = pane.Capture();
+    EXPECT_NE(screen.find("RC=0"), std::string::npos) << screen;
+    EXPECT_EQ(Report(screen).leftover, 0) << screen;
     EXPECT_NE(screen.find("SAME-MODES"), std::string::npos) << screen;
 }
 
