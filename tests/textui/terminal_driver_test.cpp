@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -313,6 +314,15 @@ void ShowTestScreen(TTerminalDriver& driver, FILE* report) {
                  driver.ScreenMode());
 }
 
+// Recursion without end: a stack overflow, whose handler needs a stack of
+// its own.
+int Overflow(int depth) {
+    volatile char frame[512];
+    frame[0] = static_cast<char>(depth);
+    if (depth == INT_MAX) return frame[0];  // never: the stack ends long before
+    return Overflow(depth + 1) + frame[0];
+}
+
 // A real fault, not a raised signal.
 void WriteToReadOnlyMemory() {
     void* page = mmap(nullptr, 4096, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
@@ -339,7 +349,7 @@ void ExpectEndedBy(int sig, int status, const std::string& output) {
 }
 
 // Shows the test screen, reports every event as a line, ends on 'q';
-// 'a' aborts and 'f' faults.
+// 'a' aborts, 'f' faults and 'o' overflows the stack.
 void EchoEvents(TTerminalDriver& driver, FILE* report) {
     ShowTestScreen(driver, report);
     for (;;) {
@@ -351,6 +361,7 @@ void EchoEvents(TTerminalDriver& driver, FILE* report) {
                 if (e.keyCode == KeyCodeOfChar('q')) return;
                 if (e.keyCode == KeyCodeOfChar('a')) std::abort();
                 if (e.keyCode == KeyCodeOfChar('f')) WriteToReadOnlyMemory();
+                if (e.keyCode == KeyCodeOfChar('o')) Overflow(0);
                 break;
             case TDriverEventKind::Resize: {
                 std::fprintf(report, "resize %dx%d\n", driver.Columns(), driver.Rows());
@@ -638,7 +649,7 @@ TEST(TerminalDriver, ColoursAsTheTerminalTakesThem) {
 }
 
 TEST(TerminalDriver, CrashInsideTheProgramRestoresTheTerminal) {
-    for (const char* crash : {"a", "f"}) {
+    for (const char* crash : {"a", "f", "o"}) {
         SCOPED_TRACE(crash);
         TPtyChild child({}, EchoEvents);
         ASSERT_TRUE(child.Started());
