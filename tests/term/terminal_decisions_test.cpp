@@ -124,19 +124,22 @@ long AddressSpaceInUse() {
 // would be 1.
 constexpr int kRead = 10, kCalledUnknown = 11, kOutOfMemory = 12;
 
-// In a child: no more address space than now, every free byte of the heap
-// taken, then `budget` bytes given back.
+// In a child: every free byte of the heap taken under a limit of the
+// address space in use, then `budget` bytes more allowed.
 int DescribeWithBudget(size_t budget) {
     term::Description description;
     term::Describe("no-such-terminal", description);  // nothing left loaded
+    const long inUse = AddressSpaceInUse();
     rlimit limit{};
-    limit.rlim_cur = limit.rlim_max = static_cast<rlim_t>(AddressSpaceInUse());
+    limit.rlim_cur = static_cast<rlim_t>(inUse);
+    limit.rlim_max = RLIM_INFINITY;
     setrlimit(RLIMIT_AS, &limit);
     constexpr size_t kBlock = 1024;
     static void* taken[1 << 16];
     size_t count = 0;
     while (count < std::size(taken) && (taken[count] = std::malloc(kBlock)) != nullptr) ++count;
-    for (size_t i = 0; i < budget / kBlock && count > 0; ++i) std::free(taken[--count]);
+    limit.rlim_cur = static_cast<rlim_t>(inUse + static_cast<long>(budget));
+    setrlimit(RLIMIT_AS, &limit);
     try {
         return term::Describe("xterm-256color", description) == term::Refusal::kNone
                    ? kRead
@@ -146,13 +149,30 @@ int DescribeWithBudget(size_t budget) {
     }
 }
 
+constexpr const char* kBudgetVariable = "TIPSTREAM_MEMORY_BUDGET";
+
+// Run by the test below in a fresh process of this program, so that what
+// earlier tests left in the heap plays no part.
+TEST(TerminalDescription, DescribeWithBudgetChild) {
+    const char* budget = std::getenv(kBudgetVariable);
+    if (budget == nullptr) GTEST_SKIP() << "started by LackOfMemoryIsNeverCalledAnUnknownTerminal";
+    _exit(DescribeWithBudget(std::strtoul(budget, nullptr, 10)));
+}
+
 TEST(TerminalDescription, LackOfMemoryIsNeverCalledAnUnknownTerminal) {
     if (kSanitized) GTEST_SKIP() << "the sanitizer's allocator does not run out this way";
+    char self[4096] = {};
+    ASSERT_GT(readlink("/proc/self/exe", self, sizeof self - 1), 0);
     int read = 0, outOfMemory = 0;
-    for (size_t budget = 0; budget <= 512 << 10; budget += 16 << 10) {
+    for (size_t budget = 0; budget <= 1 << 20; budget += 32 << 10) {
         pid_t pid = fork();
         ASSERT_GE(pid, 0);
-        if (pid == 0) _exit(DescribeWithBudget(budget));
+        if (pid == 0) {
+            setenv(kBudgetVariable, std::to_string(budget).c_str(), 1);
+            execl(self, self, "--gtest_filter=TerminalDescription.DescribeWithBudgetChild",
+                  static_cast<char*>(nullptr));
+            _exit(127);
+        }
         int status = 0;
         ASSERT_EQ(waitpid(pid, &status, 0), pid);
         ASSERT_TRUE(WIFEXITED(status)) << budget;

@@ -49,7 +49,8 @@ bool TerminfoHasEntry(const std::string& name) {
 // can still be had.
 bool MemoryToSpare() {
     constexpr size_t kTrial = 256 << 10;
-    void* trial = std::malloc(kTrial);
+    // Volatile, so that the compiler keeps an allocation nothing uses.
+    void* volatile trial = std::malloc(kTrial);
     if (trial == nullptr) return false;
     std::free(trial);
     return true;

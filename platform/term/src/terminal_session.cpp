@@ -22,7 +22,6 @@ struct TMode {
 };
 
 volatile sig_atomic_t gActive = 0;
-volatile sig_atomic_t gStopped = 0;  // given back by SIGTSTP, not yet taken again
 volatile sig_atomic_t gResumedByStop = 0;
 int gInputFd = -1;
 int gTtyFd = -1;
@@ -107,10 +106,11 @@ void WriteAll(int fd, const char* bytes, size_t length) {
     }
 }
 
+// From the handlers: never waits for the terminal to take the output.
 void GiveBack() {
     for (size_t i = gModeCount; i > 0; --i)
         WriteAll(gTtyFd, gModes[i - 1].off, gModes[i - 1].offLength);
-    tcsetattr(gTtyFd, TCSADRAIN, &gSaved);
+    tcsetattr(gTtyFd, TCSANOW, &gSaved);
 }
 
 void TakeAgain() {
@@ -119,7 +119,7 @@ void TakeAgain() {
     termios found;
     if (tcgetattr(gTtyFd, &found) == 0 && (found.c_lflag & (ICANON | ECHO)) != 0) gSaved = found;
     termios raw = RawModes(gSaved);
-    tcsetattr(gTtyFd, TCSADRAIN, &raw);
+    tcsetattr(gTtyFd, TCSANOW, &raw);
     for (size_t i = 0; i < gModeCount; ++i) WriteAll(gTtyFd, gModes[i].on, gModes[i].onLength);
 }
 
@@ -165,7 +165,6 @@ void OnStop(int) {
     bool held = gActive;
     if (held) {
         GiveBack();
-        gStopped = 1;
     }
     struct sigaction stop {};
     stop.sa_handler = SIG_DFL;
@@ -181,8 +180,11 @@ void OnStop(int) {
     sigaction(SIGTSTP, &ours, nullptr);
     if (held && gActive) {
         TakeAgain();
-        gStopped = 0;
-        gResumedByStop = 1;
+        // The SIGCONT that woke us waits behind this handler; a stop the
+        // kernel dropped (an orphaned process group) has none.
+        sigset_t pending;
+        sigpending(&pending);
+        gResumedByStop = sigismember(&pending, SIGCONT) == 1;
         Notify('C');
     }
     errno = savedErrno;
