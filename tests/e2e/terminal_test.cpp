@@ -164,3 +164,14 @@ TEST(TerminalDecisions, TheTitleScreenAndTheDesktopAgree) {
         EXPECT_EQ(Format(t, "#{mouse_any_flag}"), "0");
     }
 }
+
+TEST(TerminalDecisions, CtrlCEndsTheTitleScreenAndTheReaderGoesOn) {
+    TmuxSession t("cd /tmp && " + utf8Terminal + " " + TsviewPath() + " +e", 100, 40);
+    ASSERT_TRUE(Eventually([&] { return HasQuadrants(t.Screen()); })) << t.Screen();
+    t.Keys("C-c");
+    ASSERT_TRUE(t.WaitFor("Welcome to Tipstream Volume 6!")) << t.Screen();
+    EXPECT_FALSE(HasQuadrants(t.Screen()));
+    t.Keys("Enter");
+    t.Keys("M-x");
+    EXPECT_TRUE(t.WaitFor("EXIT=0")) << t.Screen();
+}
