@@ -15,6 +15,7 @@
 #include "term/colour_support.h"
 #include "term/locale_choice.h"
 #include "term/terminal_description.h"
+#include "term/terminal_session.h"
 
 namespace {
 
@@ -70,6 +71,27 @@ TEST(Charset, TheCodesetDecidesAndTheNameWhenTheLocaleCannotLoad) {
     EXPECT_EQ(term::CharsetOf(nullptr, "de_DE.utf8"), term::Charset::kUtf8);
     EXPECT_EQ(term::CharsetOf(nullptr, "C"), term::Charset::kAscii);
     EXPECT_EQ(term::CharsetOf(nullptr, "POSIX"), term::Charset::kAscii);
+}
+
+TEST(RawModes, KeysArriveAsTypedAndOutputIsKept) {
+    termios shell{};
+    shell.c_iflag = ICRNL | IXON | ISTRIP | BRKINT | IUTF8;
+    shell.c_oflag = OPOST | ONLCR;
+    shell.c_lflag = ICANON | ECHO | ISIG | IEXTEN | ECHOE;
+    shell.c_cflag = CS7 | PARENB | CREAD;
+    const termios raw = term::RawModes(shell);
+    // Ctrl-C, Ctrl-Z and Ctrl-\ are bytes; Ctrl-S and Ctrl-Q too; Enter stays
+    // CR; 8-bit meta keeps its high bit.
+    EXPECT_FALSE(raw.c_lflag & (ICANON | ECHO | ISIG | IEXTEN));
+    EXPECT_FALSE(raw.c_iflag & (ICRNL | IXON | ISTRIP | BRKINT));
+    EXPECT_EQ(raw.c_cflag & (CSIZE | PARENB), static_cast<tcflag_t>(CS8));
+    EXPECT_EQ(raw.c_cc[VMIN], 1);
+    EXPECT_EQ(raw.c_cc[VTIME], 0);
+    // What the session does not need to change, it leaves.
+    EXPECT_EQ(raw.c_oflag, shell.c_oflag);
+    EXPECT_TRUE(raw.c_iflag & IUTF8);
+    EXPECT_TRUE(raw.c_cflag & CREAD);
+    EXPECT_TRUE(raw.c_lflag & ECHOE);
 }
 
 TEST(TerminalDescription, WhatCanBeDriven) {
