@@ -1,14 +1,19 @@
 // Which "graphics adapter" a terminal is: none where no picture can be
 // shown, VGA where colours can be, HercMono where only light and dark can.
+// The terminal layer decides what the terminal is, as it does for the
+// desktop.
 #pragma once
 
-#include <string>
+#include "term/colour_support.h"
+#include "term/locale_choice.h"
+#include "term/terminal_description.h"
 
 struct TerminalTraits {
     bool is_terminal = false;  // standard output
-    std::string term;          // TERM
-    bool no_color = false;     // NO_COLOR set to something
-    int colours = 0;           // what terminfo or COLORTERM promise
+    term::Refusal refusal = term::Refusal::kNoType;
+    term::ColourDepth colours = term::ColourDepth::kNone;  // kNone also for NO_COLOR
+    term::Charset charset = term::Charset::kAscii;
+    term::Description description;
 };
 
 // detectgraph's driver number: VGA, HercMono, or grNotDetected.

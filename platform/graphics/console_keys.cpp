@@ -1,31 +1,27 @@
 #include "console_keys.h"
 
 #include <time.h>
+#include <unistd.h>
 
 #include <cerrno>
 
 #include "graphics_device.h"
+#include "term/terminal_session.h"
+#include "terminal_device.h"
 #include "terminal_input.h"
-#include "terminal_session.h"
 
 namespace {
 
 class TerminalConsole : public Console {
   public:
     bool KeyPressed() override {
-        if (!terminal_session::Begin()) return false;
-        terminal_input::Poll(0);
-        if (!terminal_input::HasKey()) terminal_input::SettleStalePrefix();
+        Read(0);
         return terminal_input::HasKey();
     }
 
     uint8_t ReadKey() override {
-        if (!terminal_session::Begin()) return 0;
-        while (!terminal_input::HasKey()) {
-            const bool open = terminal_input::Poll(100);
-            if (!terminal_input::HasKey()) terminal_input::SettleStalePrefix();
-            if (!open && !terminal_input::HasKey()) return 0;
-        }
+        while (!terminal_input::HasKey())
+            if (!Read(100) && !terminal_input::HasKey()) return 0;
         return terminal_input::TakeKey();
     }
 
@@ -34,6 +30,16 @@ class TerminalConsole : public Console {
                       static_cast<long>(milliseconds % 1000) * 1000000L};
         while (nanosleep(&left, &left) != 0 && errno == EINTR) {
         }
+    }
+
+  private:
+    // False when no keyboard can give a key.
+    static bool Read(int timeout_ms) {
+        if (!term::Active() && !term::Begin(STDIN_FILENO, STDOUT_FILENO)) return false;
+        const bool open = terminal_input::Poll(timeout_ms);
+        // Back from a stop, or resized: the picture again, as it is now.
+        if (terminal_input::TakeRedraw()) TheTerminalDevice().Redraw();
+        return open;
     }
 };
 
@@ -66,6 +72,6 @@ void SetConsole(Console* console) {
 }
 
 ConsoleScope::~ConsoleScope() {
-    terminal_session::End();
+    term::End();
     terminal_input::Reset();
 }

@@ -28,7 +28,7 @@ void SetConsole(Console* console);
 
 // Holds the terminal for its lifetime: when it ends, however that happens,
 // the terminal is back in its saved modes with every unread byte discarded
-// (see terminal_session.h). Does nothing to a terminal never touched.
+// (see term/terminal_session.h). Does nothing to a terminal never touched.
 class ConsoleScope {
   public:
     ConsoleScope() = default;

@@ -4,13 +4,33 @@
 #include <array>
 #include <vector>
 
+#include "term/colour_support.h"
+
 namespace {
 
 // Quadrants as bits: upper left 1, upper right 2, lower left 4, lower right 8.
 constexpr std::array<const char*, 16> kQuadrantGlyphs = {
     " ",      "\u2598", "\u259D", "\u2580", "\u2596", "\u258C", "\u259E", "\u259B",
     "\u2597", "\u259A", "\u2590", "\u259C", "\u2584", "\u2599", "\u259F", "\u2588"};
+constexpr std::array<const char*, 16> kAsciiGlyphs = {" ", "'",  "'", "\"", ",", "[", "/", "F",
+                                                      ",", "\\", "]", "7",  "_", "L", "J", "#"};
 constexpr int kFull = 15;
+
+term::ColourDepth DepthOf(CellColours mode) {
+    switch (mode) {
+        case CellColours::kTrueColour:
+            return term::ColourDepth::kDirect;
+        case CellColours::kIndexed:
+            return term::ColourDepth::kIndexed;
+        case CellColours::kAnsi16:
+            return term::ColourDepth::kAnsi16;
+        case CellColours::kAnsi8:
+            return term::ColourDepth::kAnsi8;
+        case CellColours::kNone:
+            break;
+    }
+    return term::ColourDepth::kNone;
+}
 constexpr size_t kMaxColours = 16;
 
 struct Span {
@@ -52,7 +72,10 @@ using Coverage = std::array<double, kMaxColours>;
 
 class CellWriter {
   public:
-    CellWriter(CellColours mode, std::string& out) : mode_(mode), out_(out) {}
+    CellWriter(CellColours mode, CellGlyphs glyphs, std::string& out)
+        : mode_(mode),
+          glyphs_(glyphs == CellGlyphs::kAscii ? kAsciiGlyphs : kQuadrantGlyphs),
+          out_(out) {}
 
     void MoveTo(int column, int row) {
         out_ += "\x1b[" + std::to_string(row + 1) + ';' + std::to_string(column + 1) + 'H';
@@ -66,7 +89,7 @@ class CellWriter {
                 const bool inked = (pattern >> q) & 1;
                 if (IsLight(inked ? ink : ground)) light |= 1 << q;
             }
-            out_ += kQuadrantGlyphs[static_cast<size_t>(light)];
+            out_ += glyphs_[static_cast<size_t>(light)];
             return;
         }
         // The same cell can be drawn with ink and ground swapped; take the
@@ -105,15 +128,16 @@ class CellWriter {
             bg_ = bg;
             have_bg_ = true;
         }
-        out_ += kQuadrantGlyphs[static_cast<size_t>(pattern)];
+        out_ += glyphs_[static_cast<size_t>(pattern)];
     }
 
     void AppendColour(int layer, const Rgb& c) {
-        out_ += "\x1b[" + std::to_string(layer) + ";2;" + std::to_string(c.r) + ';' +
-                std::to_string(c.g) + ';' + std::to_string(c.b) + 'm';
+        out_ +=
+            "\x1b[" + term::ColourParameters({c.r, c.g, c.b}, layer == 48, DepthOf(mode_)) + 'm';
     }
 
     CellColours mode_;
+    const std::array<const char*, 16>& glyphs_;
     std::string& out_;
     bool have_fg_ = false;
     bool have_bg_ = false;
@@ -124,7 +148,8 @@ class CellWriter {
 }  // namespace
 
 void AppendQuadrantImage(const Framebuffer& pixels, std::span<const Rgb> colours,
-                         const CellArea& area, CellColours mode, std::string& out) {
+                         const CellArea& area, CellColours mode, std::string& out,
+                         CellGlyphs glyphs) {
     if (area.columns <= 0 || area.rows <= 0 || pixels.Width() <= 0 || pixels.Height() <= 0 ||
         colours.empty())
         return;
@@ -165,7 +190,7 @@ void AppendQuadrantImage(const Framebuffer& pixels, std::span<const Rgb> colours
         return coverage;
     };
 
-    CellWriter writer(mode, out);
+    CellWriter writer(mode, glyphs, out);
     std::array<Coverage, 4> quadrant;
     for (int row = 0; row < area.rows; ++row) {
         writer.MoveTo(area.left, area.top + row);

@@ -18,12 +18,22 @@ struct CellArea {
     int rows = 0;
 };
 
+// Foreground and background are sent only when they change.
 enum class CellColours {
-    kTrueColour,  // 24-bit foreground and background, sent only when they change
+    kTrueColour,  // 24-bit
+    kIndexed,     // the nearest entries of the 256-colour table above 15
+    kAnsi16,      // the nearest of the 16 ANSI colours
+    kAnsi8,       // the nearest of the 8 ANSI colours
     kNone,        // no colour codes: light pixels drawn, dark ones left blank
+};
+
+enum class CellGlyphs {
+    kUnicode,  // the quadrant block characters
+    kAscii,    // ASCII shapes like them, for a terminal without UTF-8
 };
 
 // Appends the cursor moves, colour codes and characters that draw the
 // screen scaled into the area, ending with the attributes reset.
 void AppendQuadrantImage(const Framebuffer& pixels, std::span<const Rgb> colours,
-                         const CellArea& area, CellColours mode, std::string& out);
+                         const CellArea& area, CellColours mode, std::string& out,
+                         CellGlyphs glyphs = CellGlyphs::kUnicode);

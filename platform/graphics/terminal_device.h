@@ -1,12 +1,16 @@
 // The graphics screen on the terminal: the alternate screen while a mode
 // runs, the picture drawn there (terminal_picture.h), the normal screen
 // back with nothing left of it on closegraph. Inert when standard output is
-// not a terminal. The unechoed keyboard that Open starts stays until the
+// not a terminal. The raw keyboard that Open starts stays until the
 // ConsoleScope of console_keys.h ends, so that keys typed during the screen
 // can still be read and dropped after closegraph.
 #pragma once
 
+#include <optional>
+#include <vector>
+
 #include "adapter_detection.h"
+#include "framebuffer.h"
 #include "graphics_device.h"
 #include "terminal_query.h"
 
@@ -16,11 +20,15 @@ class TerminalDevice : public GraphicsDevice {
     void Open(int width, int height) override;
     void Show(const Framebuffer& pixels, std::span<const Rgb> colours) override;
     void Close() override;
+    // Draws the last picture again, at the terminal's size now.
+    void Redraw();
 
   private:
     bool open_ = false;
     TerminalTraits traits_;
     TerminalAbilities abilities_;
+    std::optional<Framebuffer> shown_;
+    std::vector<Rgb> shown_colours_;
 };
 
 TerminalDevice& TheTerminalDevice();

@@ -3,18 +3,24 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <deque>
+#include <optional>
+#include <utility>
 
-#include "terminal_session.h"
+#include "term/locale_choice.h"
+#include "term/terminal_session.h"
 
 namespace terminal_input {
 namespace {
 
 struct InputState {
-    ReplySplitter splitter;
+    TInputDecoder decoder{TInputDecoder::TCharset::Utf8, nullptr};
     std::deque<uint8_t> keys;
-    bool prefix_seen_before = false;
+    bool redraw = false;
+    bool started = false;
 };
 
 InputState& State() {
@@ -22,22 +28,73 @@ InputState& State() {
     return state;
 }
 
+int64_t NowMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+void TakeEvents(InputState& state) {
+    TDriverEvent event;
+    while (state.decoder.Next(event)) {
+        if (event.kind != TDriverEventKind::Key) continue;
+        const auto character = static_cast<uint8_t>(event.keyCode & 0xFF);
+        if (character != 0) {
+            state.keys.push_back(character);
+        } else {
+            state.keys.push_back(0);
+            state.keys.push_back(static_cast<uint8_t>(event.keyCode >> 8));
+        }
+    }
+}
+
 }  // namespace
 
 bool Poll(int timeout_ms) {
-    if (!terminal_session::Active()) return false;
-    pollfd input{STDIN_FILENO, POLLIN, 0};
-    int ready = ::poll(&input, 1, timeout_ms);
-    while (ready > 0) {
-        if (!(input.revents & POLLIN)) return false;  // hung up or failed
-        uint8_t buffer[256];
-        const ssize_t got = ::read(STDIN_FILENO, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) return false;
-        State().splitter.Feed({buffer, static_cast<size_t>(got)}, State().keys);
-        ready = ::poll(&input, 1, 0);
+    if (!term::Active()) return false;
+    auto& state = State();
+    if (!state.started) {
+        const bool utf8 = term::TerminalCharset() == term::Charset::kUtf8;
+        state.decoder = TInputDecoder(
+            utf8 ? TInputDecoder::TCharset::Utf8 : TInputDecoder::TCharset::EightBitMeta, nullptr);
+        state.started = true;
     }
-    return ready == 0 || errno == EINTR;
+    const int64_t deadline = NowMs() + std::max(timeout_ms, 0);
+    bool read_something = false;
+    for (;;) {
+        const int64_t now = NowMs();
+        state.decoder.Tick(now);
+        TakeEvents(state);
+        int64_t wait = state.keys.empty() && !read_something ? deadline - now : 0;
+        if (std::optional<int64_t> due = state.decoder.Deadline())
+            wait = std::min(wait, *due - now);
+        pollfd fds[2] = {{term::InputFd(), POLLIN, 0}, {term::WakeFd(), POLLIN, 0}};
+        const int ready = ::poll(fds, 2, static_cast<int>(std::max<int64_t>(wait, 0)));
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready < 0) return false;
+        if (ready == 0) {
+            // A lone Escape has waited its time, and there is time left.
+            if (state.decoder.Deadline() && !read_something && NowMs() < deadline) continue;
+            break;
+        }
+        if (fds[1].revents & POLLIN) {
+            const term::Wake wake = term::TakeWake();
+            if (wake.continued || wake.resized) state.redraw = true;
+        }
+        if (fds[0].revents & POLLIN) {
+            uint8_t buffer[256];
+            const ssize_t got = ::read(term::InputFd(), buffer, sizeof buffer);
+            if (got < 0 && errno == EINTR) continue;
+            if (got <= 0) return false;
+            for (ssize_t i = 0; i < got; ++i) state.decoder.Feed(buffer[i], NowMs());
+            read_something = true;
+        } else if (fds[0].revents != 0) {
+            return false;  // hung up or failed
+        }
+    }
+    state.decoder.Tick(NowMs());
+    TakeEvents(state);
+    return true;
 }
 
 bool HasKey() {
@@ -51,30 +108,16 @@ uint8_t TakeKey() {
     return key;
 }
 
-void SettleStalePrefix() {
-    auto& state = State();
-    if (!state.splitter.HasPending()) {
-        state.prefix_seen_before = false;
-        return;
-    }
-    if (state.prefix_seen_before) {
-        state.splitter.ReleasePending(state.keys);
-        state.prefix_seen_before = false;
-    } else {
-        state.prefix_seen_before = true;
-    }
+bool TakeRedraw() {
+    return std::exchange(State().redraw, false);
 }
 
-const TerminalReplies& Replies() {
-    return State().splitter.Replies();
+const TTerminalReplies& Replies() {
+    return State().decoder.Replies();
 }
 
 void Reset() {
-    auto& state = State();
-    state.keys.clear();
-    state.splitter.ReleasePending(state.keys);
-    state.keys.clear();
-    state.prefix_seen_before = false;
+    State() = InputState{};
 }
 
 }  // namespace terminal_input

@@ -84,7 +84,7 @@ PicturePlan PlanPicture(int width, int /*height*/, const TerminalAbilities& abil
 
 std::string EncodePicture(const Framebuffer& pixels, std::span<const Rgb> colours,
                           const TerminalAbilities& abilities, const TerminalGeometry& geometry,
-                          CellColours cell_colours) {
+                          CellColours cell_colours, CellGlyphs glyphs) {
     const PicturePlan plan = PlanPicture(pixels.Width(), pixels.Height(), abilities, geometry);
     std::string out = "\x1b[0m\x1b[H\x1b[2J";
     if (plan.sixel) {
@@ -92,7 +92,7 @@ std::string EncodePicture(const Framebuffer& pixels, std::span<const Rgb> colour
                std::to_string(plan.sixel_column + 1) + 'H';
         AppendSixelImage(pixels, colours, plan.sixel_height, out);
     } else {
-        AppendQuadrantImage(pixels, colours, plan.cells, cell_colours, out);
+        AppendQuadrantImage(pixels, colours, plan.cells, cell_colours, out, glyphs);
     }
     return out;
 }

@@ -36,4 +36,4 @@ PicturePlan PlanPicture(int width, int height, const TerminalAbilities& abilitie
 // The bytes that clear the screen and draw the picture.
 std::string EncodePicture(const Framebuffer& pixels, std::span<const Rgb> colours,
                           const TerminalAbilities& abilities, const TerminalGeometry& geometry,
-                          CellColours cell_colours);
+                          CellColours cell_colours, CellGlyphs glyphs = CellGlyphs::kUnicode);

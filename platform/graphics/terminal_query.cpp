@@ -4,14 +4,15 @@
 #include <chrono>
 #include <cstdlib>
 
+#include "term/terminal_session.h"
 #include "terminal_input.h"
-#include "terminal_session.h"
 
 namespace {
 
-// Sixel geometry (XTSMGRAPHICS), Secondary then Primary Device Attributes:
-// terminals answer in order, so the primary answer comes last.
-constexpr char kQuestion[] = "\x1b[?2;1;0S\x1b[>c\x1b[c";
+// Sixel geometry (XTSMGRAPHICS), the text area in pixels, Secondary then
+// Primary Device Attributes: terminals answer in order, so the primary
+// answer comes last.
+constexpr char kQuestion[] = "\x1b[?2;1;0S\x1b[14t\x1b[>c\x1b[c";
 constexpr auto kLongestWait = std::chrono::milliseconds(500);
 constexpr int kSixelAttribute = 4;
 constexpr int kTmuxTerminalType = 84;
@@ -22,10 +23,10 @@ bool TmuxEnvironment() {
 }
 
 TerminalAbilities AskTerminal() {
-    if (!terminal_session::Active()) return AbilitiesFromReplies({}, TmuxEnvironment());
-    terminal_session::Write(kQuestion);
+    if (!term::Active()) return AbilitiesFromReplies({}, TmuxEnvironment());
+    term::Write(kQuestion);
     const auto deadline = std::chrono::steady_clock::now() + kLongestWait;
-    while (!terminal_input::Replies().primary_attributes) {
+    while (!terminal_input::Replies().primaryAttributes) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
             deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0) break;
@@ -36,20 +37,20 @@ TerminalAbilities AskTerminal() {
 
 }  // namespace
 
-TerminalAbilities AbilitiesFromReplies(const TerminalReplies& replies, bool tmux_environment) {
+TerminalAbilities AbilitiesFromReplies(const TTerminalReplies& replies, bool tmux_environment) {
     TerminalAbilities abilities;
     abilities.inside_tmux =
-        tmux_environment ||
-        (replies.secondary_attributes && !replies.secondary_attributes->empty() &&
-         replies.secondary_attributes->front() == kTmuxTerminalType);
-    if (replies.primary_attributes) {
-        const auto& attributes = *replies.primary_attributes;
+        tmux_environment || (replies.secondaryAttributes && !replies.secondaryAttributes->empty() &&
+                             replies.secondaryAttributes->front() == kTmuxTerminalType);
+    if (replies.primaryAttributes) {
+        const auto& attributes = *replies.primaryAttributes;
         // The first value is the terminal's class, the rest its features.
         abilities.sixel = !abilities.inside_tmux && attributes.size() > 1 &&
                           std::find(attributes.begin() + 1, attributes.end(), kSixelAttribute) !=
                               attributes.end();
     }
-    abilities.sixel_geometry = replies.sixel_geometry;
+    abilities.sixel_geometry = replies.sixelGeometry;
+    abilities.pixel_size = replies.pixelSize;
     return abilities;
 }
 

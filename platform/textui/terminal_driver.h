@@ -1,23 +1,22 @@
-// The screen driver of a real terminal: output through ncursesw, input read
-// from the terminal and decoded by TInputDecoder.
+// The screen driver of a real terminal: the terminal layer holds the
+// terminal (raw mode, modes, signals); cells go out as terminfo's cursor
+// moves and SGR attributes; input is read from the terminal and decoded by
+// TInputDecoder.
 #pragma once
-
-#include <termios.h>
 
 #include <array>
 #include <cstdint>
-#include <memory>
+#include <string>
 #include <vector>
 
-#include "input_decoder.h"
 #include "screen_driver.h"
-
-struct screen;  // ncurses' SCREEN
-class TTerminalSignals;
+#include "term/colour_support.h"
+#include "term/input_decoder.h"
+#include "term/terminal_description.h"
 
 // How a cell's PC attribute looks on the terminal.
 struct TCellStyle {
-    int foreground = -1;  // curses colour numbers, -1 without colour
+    int foreground = -1;  // VGA colour index, -1 without colour
     int background = -1;
     bool bold = false;
     bool reverse = false;
@@ -27,23 +26,29 @@ struct TCellStyle {
 };
 
 // The style of a PC attribute (low nibble foreground, high nibble
-// background) in a screen mode, on a terminal with this many colours.
-// smCO80 with 16 colours shows bright foregrounds and backgrounds as
-// colours, with 8 the bright foreground as bold. smBW80 and smMono show no
-// colour: light backgrounds reversed, bright foregrounds bold, and in
-// smMono the adapter's underline attribute underlined.
-TCellStyle StyleOfAttribute(uint8_t attr, uint16_t screenMode, int colours);
+// background) in a screen mode, at a colour depth. smCO80 with 16 colours
+// or more shows every attribute colour, with 8 the bright foreground as
+// bold. smBW80 and smMono show no colour: light backgrounds reversed,
+// bright foregrounds bold, dark grey dim, and in smMono the adapter's
+// underline attribute underlined.
+TCellStyle StyleOfAttribute(uint8_t attr, uint16_t screenMode, term::ColourDepth depth);
+
+// The bytes that switch the terminal to the style: attributes reset, then
+// each one set. Dim falls back to underline where the terminal has no dim.
+std::string StyleSequence(const TCellStyle& style, term::ColourDepth depth,
+                          const term::Description& terminal);
 
 // Takes over the terminal for the lifetime of the object: the alternate
-// screen, raw input, mouse reporting; gives it back as it was on
-// destruction and on every signal that ends the program. Only one may exist
-// at a time. Sets the program's LC_CTYPE from the environment, which the
-// terminal's character set is read from.
+// screen, raw input, mouse reporting, meta-sends-escape; gives it back as it
+// was on destruction and on every signal that ends the program. Only one may
+// exist at a time. Sets the program's LC_CTYPE from the environment, which
+// the terminal's character set is read from.
 class TTerminalDriver final : public TScreenDriver {
   public:
     // Keys are read from inputFd; the screen is drawn on outputFd, which
     // must be a terminal (its type from TERM). Throws std::runtime_error
-    // when it is not a terminal or the terminal type is unknown.
+    // when it is not a terminal or the terminal type cannot be driven, and
+    // term::OutOfMemory when memory ran out while it started.
     explicit TTerminalDriver(int inputFd = 0, int outputFd = 1);
     ~TTerminalDriver() override;
     TTerminalDriver(const TTerminalDriver&) = delete;
@@ -63,30 +68,26 @@ class TTerminalDriver final : public TScreenDriver {
     bool InputClosed() const override { return inputClosed_; }
 
   private:
-    void StartCurses();
-    void ChooseColours();
+    struct TGlyph {
+        char bytes[4];
+        uint8_t length;
+    };
+
     void ChooseGlyphs(bool utf8);
-    void MakeResetSequence();
     bool FollowWindowSize();
+    void Draw(const TScreenCell* cells, int columns, int rows, bool everything);
     void PutCell(int x, int y, TScreenCell cell);
-    short PairOf(int foreground, int background);
     void PlaceCursor();
     bool TakeDecoded(TDriverEvent& event);
     void ReadInput(int64_t nowMs);
+    bool TakeWake(TDriverEvent& event);
 
     int inputFd_;
     int outputFd_;
-    termios savedModes_{};
-    std::unique_ptr<TTerminalSignals> signals_;
-    screen* screen_ = nullptr;
-    FILE* outputFile_ = nullptr;
-    FILE* inputFile_ = nullptr;
-
+    term::Description terminal_;
+    term::ColourDepth depth_ = term::ColourDepth::kNone;
     uint16_t screenMode_ = smCO80;
-    int colours_ = 0;
-    std::array<wchar_t, 256> glyphs_{};
-    std::array<short, 256> pairs_{};  // by foreground * 16 + background; 0 not made yet
-    int nextPair_ = 1;
+    std::array<TGlyph, 256> glyphs_{};
 
     int columns_ = 1;
     int rows_ = 1;
@@ -95,10 +96,16 @@ class TTerminalDriver final : public TScreenDriver {
     int shownRows_ = 0;
     bool repaint_ = true;  // the terminal's contents are unknown: draw everything
 
+    // The frame being sent, and where the terminal's cursor and style are.
+    std::string out_;
+    int atX_ = -1;  // -1: unknown, move before writing
+    int atY_ = -1;
+    int attr_ = -1;  // the attribute in force, -1 unknown
+
     int cursorX_ = 0;
     int cursorY_ = 0;
     bool cursorVisible_ = false;
-    int cursorState_ = -1;  // what curs_set was last told
+    int cursorState_ = -1;  // shown (1) or hidden (0) as last sent
 
     TInputDecoder decoder_;
     std::array<uint8_t, 256> input_{};

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <new>
+#include <optional>
 
 #include "dos/command_line.h"
 #include "shell_commands.h"
@@ -66,11 +68,22 @@ int main(int argc, char** argv) {
 #if TIPSTREAM_TITLE_SCREEN
     ShowTitleScreen();
 #endif
+    std::optional<TTerminalDriver> driver;
     try {
-        TTerminalDriver driver;
-        TTipApp app(driver);
+        driver.emplace();
+    } catch (const std::bad_alloc&) {
+        // Not the terminal's fault: say so rather than blame it.
+        std::fputs("tsview: not enough memory to start\n", stderr);
+        return 1;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "tsview: %s\n", e.what());
+        return 1;
+    }
+    try {
+        TTipApp app(*driver);
         app.Run();
     } catch (const std::exception& e) {
+        driver.reset();  // the terminal back first, so that the message shows
         std::fprintf(stderr, "tsview: %s\n", e.what());
         return 1;
     }

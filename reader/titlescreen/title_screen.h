@@ -8,9 +8,10 @@
 // Shows the title screen for the display family of the first command-line
 // argument's switch (+c, +e, +h; +n leaves it out) or of the detected
 // adapter, for up to four seconds or until a key; discards every key typed
-// meanwhile. Leaves the terminal as it found it, also when SIGTERM, SIGHUP
-// or SIGINT end the program during the wait. Reports nothing: whatever
-// fails, the title screen is left out. SetCommandLine must have run.
+// meanwhile, Ctrl-C among them. Leaves the terminal as it found it, also
+// when a signal ends the program during the wait, and gives it back while
+// the program is stopped. Reports nothing: whatever fails, the title screen
+// is left out. SetCommandLine must have run.
 void ShowTitleScreen();
 
 // Fills the whole screen with colour 15 through ScreenPolygon.

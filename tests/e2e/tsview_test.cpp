@@ -11,14 +11,16 @@ TEST(TsviewInTerminal, WelcomeMenusAndExit) {
     t.Keys("Enter");
     ASSERT_TRUE(t.WaitFor("Reduce Your Waste"));
     EXPECT_TRUE(t.WaitForGone("Welcome to Tipstream"));
-    // The first title is highlighted: black on green.
+    // The first title is highlighted: black on green (VGA green as the
+    // 256-colour index 34, or as RGB).
     std::string before;
     EXPECT_TRUE(t.WaitUntil([&] {
         const std::string styled = t.StyledScreen();
         const auto at = styled.find("Reduce Your Waste");
         if (at == std::string::npos) return false;
         before = styled.substr(at > 40 ? at - 40 : 0, 40);
-        return before.find("42m") != std::string::npos;
+        return before.find("48;5;34m") != std::string::npos ||
+               before.find("48;2;0;170;0m") != std::string::npos;
     })) << before;
     t.Keys("Escape Escape");
     EXPECT_TRUE(t.WaitForGone("Reduce Your Waste"));

@@ -2,91 +2,42 @@
 // capability question, and how the picture is laid out.
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <string>
 
 #include "graphics/adapter_detection.h"
 #include "graphics/graph_constants.h"
-#include "graphics/reply_splitter.h"
 #include "graphics/terminal_picture.h"
 #include "graphics/terminal_query.h"
 
 namespace {
 
 TEST(AdapterDetection, TerminalTraitsDecideTheAdapter) {
+    using term::ColourDepth;
+    using term::Refusal;
     struct Case {
-        TerminalTraits traits;
+        bool is_terminal;
+        Refusal refusal;
+        ColourDepth colours;
         int adapter;
     };
     const Case cases[] = {
-        {{false, "xterm-256color", false, 256}, grNotDetected},  // not a terminal
-        {{true, "", false, 256}, grNotDetected},                 // TERM unset
-        {{true, "dumb", false, 0}, grNotDetected},
-        {{true, "xterm-256color", false, 256}, VGA},
-        {{true, "linux", false, 8}, VGA},
-        {{true, "vt100", false, 0}, HercMono},            // no colours
-        {{true, "xterm-256color", true, 256}, HercMono},  // NO_COLOR
+        {false, Refusal::kNone, ColourDepth::kIndexed, grNotDetected},            // not a terminal
+        {true, Refusal::kNoType, ColourDepth::kNone, grNotDetected},              // TERM unset
+        {true, Refusal::kNoCursorAddressing, ColourDepth::kNone, grNotDetected},  // dumb
+        {true, Refusal::kUnknownType, ColourDepth::kNone, grNotDetected},
+        {true, Refusal::kNone, ColourDepth::kIndexed, VGA},
+        {true, Refusal::kNone, ColourDepth::kAnsi8, VGA},      // the Linux console
+        {true, Refusal::kNone, ColourDepth::kDirect, VGA},     // vt100 with COLORTERM=truecolor
+        {true, Refusal::kNone, ColourDepth::kNone, HercMono},  // no colours, or NO_COLOR
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(AdapterForTerminal(c.traits), c.adapter)
-            << c.traits.term << " " << c.traits.no_color;
-}
-
-std::string Keys(const std::deque<uint8_t>& keys) {
-    return {keys.begin(), keys.end()};
-}
-
-TEST(ReplySplitter, AnswersAreTakenOutAndKeysKeptInOrder) {
-    ReplySplitter splitter;
-    std::deque<uint8_t> keys;
-    const std::string input =
-        "a\x1b[?2;0;1000;800S"  // sixel geometry
-        "b\x1b[>84;0;0c"        // secondary attributes (tmux)
-        "\x1b[A"                // an arrow key
-        "\x1b[?62;4;22c"        // primary attributes with sixel
-        "z";
-    splitter.Feed({reinterpret_cast<const uint8_t*>(input.data()), input.size()}, keys);
-    EXPECT_EQ(Keys(keys), "ab\x1b[Az");
-    const TerminalReplies& replies = splitter.Replies();
-    ASSERT_TRUE(replies.primary_attributes);
-    EXPECT_EQ(*replies.primary_attributes, (std::vector<int>{62, 4, 22}));
-    ASSERT_TRUE(replies.secondary_attributes);
-    EXPECT_EQ(replies.secondary_attributes->front(), 84);
-    ASSERT_TRUE(replies.sixel_geometry);
-    EXPECT_EQ(*replies.sixel_geometry, (std::pair{1000, 800}));
-    EXPECT_FALSE(splitter.HasPending());
-}
-
-TEST(ReplySplitter, AnAnswerSplitAcrossReadsIsStillAnAnswer) {
-    const std::string input = "\x1b[?64;1;2;4;6c";
-    for (size_t cut = 1; cut < input.size(); ++cut) {
-        ReplySplitter splitter;
-        std::deque<uint8_t> keys;
-        const auto* bytes = reinterpret_cast<const uint8_t*>(input.data());
-        splitter.Feed({bytes, cut}, keys);
-        EXPECT_TRUE(splitter.HasPending());
-        splitter.Feed({bytes + cut, input.size() - cut}, keys);
-        EXPECT_TRUE(keys.empty()) << cut;
-        EXPECT_TRUE(splitter.Replies().primary_attributes) << cut;
+    for (const Case& c : cases) {
+        TerminalTraits traits;
+        traits.is_terminal = c.is_terminal;
+        traits.refusal = c.refusal;
+        traits.colours = c.colours;
+        EXPECT_EQ(AdapterForTerminal(traits), c.adapter)
+            << static_cast<int>(c.refusal) << " " << static_cast<int>(c.colours);
     }
-}
-
-TEST(ReplySplitter, AloneEscapeWaitsUntilReleasedAndOtherSequencesAreKeys) {
-    ReplySplitter splitter;
-    std::deque<uint8_t> keys;
-    const uint8_t escape = 0x1b;
-    splitter.Feed({&escape, 1}, keys);
-    EXPECT_TRUE(keys.empty());
-    EXPECT_TRUE(splitter.HasPending());
-    splitter.ReleasePending(keys);
-    EXPECT_EQ(Keys(keys), "\x1b");
-
-    keys.clear();
-    const std::string others = "\x1b\x1b[?1;2x\x1bOP\x1b[?2;3;0S";
-    splitter.Feed({reinterpret_cast<const uint8_t*>(others.data()), others.size()}, keys);
-    EXPECT_EQ(Keys(keys), "\x1b\x1b[?1;2x\x1bOP") << "escape twice, a wrong final, F1";
-    EXPECT_FALSE(splitter.Replies().sixel_geometry) << "a failed geometry answer";
-    EXPECT_FALSE(splitter.Replies().primary_attributes);
 }
 
 TEST(TerminalAbilities, SixelOnlyFromAFourAmongTheFeaturesAndNeverInTmux) {
@@ -104,9 +55,9 @@ TEST(TerminalAbilities, SixelOnlyFromAFourAmongTheFeaturesAndNeverInTmux) {
         {{62, 4}, {1, 2}, true, false, true},                      // tmux by TMUX
     };
     for (const Case& c : cases) {
-        TerminalReplies replies;
-        replies.primary_attributes = c.primary;
-        if (!c.secondary.empty()) replies.secondary_attributes = c.secondary;
+        TTerminalReplies replies;
+        replies.primaryAttributes = c.primary;
+        if (!c.secondary.empty()) replies.secondaryAttributes = c.secondary;
         const TerminalAbilities abilities = AbilitiesFromReplies(replies, c.tmux_env);
         EXPECT_EQ(abilities.sixel, c.sixel) << c.primary.front();
         EXPECT_EQ(abilities.inside_tmux, c.tmux) << c.primary.front();

@@ -144,26 +144,25 @@ TEST(TitleScreenInTmux, ASignalDuringTheWaitRestoresTheTerminalThenEndsTheProgra
     struct Case {
         const char* name;
         int number;
-        bool from_keyboard;
     };
-    for (const Case& c : {Case{"TERM", 15, false}, Case{"HUP", 1, false}, Case{"INT", 2, true}}) {
+    // The requests to end, and crashes and signals nobody handles.
+    for (const Case& c : {Case{"TERM", 15}, Case{"HUP", 1}, Case{"INT", 2}, Case{"QUIT", 3},
+                          Case{"SEGV", 11}, Case{"ABRT", 6}, Case{"USR1", 10}, Case{"ALRM", 14}}) {
         SCOPED_TRACE(c.name);
+#if defined(__SANITIZE_ADDRESS__)
+        // The sanitizer's handler, which crashes go on to, reports instead.
+        if (c.number == 11) continue;
+#endif
         ProbeShell shell;
-        // Ctrl-C also ends the shell's command list, so the checks follow
-        // as a command of their own.
-        shell.StartProbe("+e", "", !c.from_keyboard);
+        shell.StartProbe("+e", "", false);
         ASSERT_TRUE(shell.Pane().WaitUntil([&] { return shell.PictureShown(); }))
             << shell.Pane().Screen();
-        if (c.from_keyboard) {
-            shell.Pane().Keys("C-c");
-            ASSERT_TRUE(shell.Pane().WaitUntil([&] { return !shell.Alternate(); }))
-                << shell.Pane().Screen();
-            shell.CheckAfterwards();
-        } else {
-            const std::string pid = shell.ProbePid();
-            ASSERT_FALSE(pid.empty());
-            ASSERT_EQ(std::system(("kill -" + std::string(c.name) + " " + pid).c_str()), 0);
-        }
+        const std::string pid = shell.ProbePid();
+        ASSERT_FALSE(pid.empty());
+        ASSERT_EQ(std::system(("kill -" + std::string(c.name) + " " + pid).c_str()), 0);
+        ASSERT_TRUE(shell.Pane().WaitUntil([&] { return !shell.Alternate(); }))
+            << shell.Pane().Screen();
+        shell.CheckAfterwards();
         ASSERT_TRUE(shell.WaitUntilDone()) << shell.Pane().Screen();
         const std::string screen = shell.Pane().Screen();
         EXPECT_NE(screen.find("RC=" + std::to_string(128 + c.number)), std::string::npos) << screen;
@@ -173,6 +172,49 @@ TEST(TitleScreenInTmux, ASignalDuringTheWaitRestoresTheTerminalThenEndsTheProgra
         EXPECT_FALSE(shell.Alternate());
         EXPECT_TRUE(shell.CursorShown());
     }
+}
+
+TEST(TitleScreenInTmux, CtrlCEndsTheWaitLikeAnyKeyAndTheProgramGoesOn) {
+    ProbeShell shell;
+    shell.StartProbe("+e");
+    ASSERT_TRUE(shell.Pane().WaitUntil([&] { return shell.PictureShown(); }))
+        << shell.Pane().Screen();
+    shell.Pane().Keys("C-c");
+    ASSERT_TRUE(shell.WaitUntilDone()) << shell.Pane().Screen();
+    const std::string screen = shell.Pane().Screen();
+    EXPECT_EQ(Leftover(screen), 0) << "Ctrl-C was discarded: " << screen;
+    EXPECT_NE(screen.find("RC=0"), std::string::npos) << screen;
+    EXPECT_NE(screen.find("SAME-MODES"), std::string::npos) << screen;
+}
+
+TEST(TitleScreenInTmux, StoppedAndContinuedItGivesTheTerminalBackThenShowsThePictureAgain) {
+    ProbeShell shell;
+    shell.StartProbe("+e", "", false);
+    ASSERT_TRUE(shell.Pane().WaitUntil([&] { return shell.PictureShown(); }))
+        << shell.Pane().Screen();
+    const std::string pid = shell.ProbePid();
+    ASSERT_FALSE(pid.empty());
+    ASSERT_EQ(std::system(("kill -TSTP " + pid).c_str()), 0);
+    ASSERT_TRUE(shell.Pane().WaitUntil([&] {
+        return !shell.Alternate() && shell.Pane().Screen().find("Stopped") != std::string::npos;
+    })) << shell.Pane().Screen();
+    EXPECT_TRUE(shell.CursorShown());
+    EXPECT_FALSE(HasQuadrants(shell.Pane().Screen()));
+    shell.Pane().Type("fg");
+    shell.Pane().Keys("Enter");
+    ASSERT_TRUE(shell.Pane().WaitUntil([&] { return shell.PictureShown(); }))
+        << shell.Pane().Screen();
+    shell.Pane().Type("x");
+    ASSERT_TRUE(shell.Pane().WaitUntil([&] {
+        return !shell.Alternate() &&
+               shell.Pane().Screen().find("title-probe:") != std::string::npos;
+    })) << shell.Pane().Screen();
+    shell.CheckAfterwards();
+    ASSERT_TRUE(shell.WaitUntilDone()) << shell.Pane().Screen();
+    const std::string screen = shell.Pane().Screen();
+    EXPECT_NE(screen.find("RC=0"), std::string::npos) << screen;
+    EXPECT_EQ(Leftover(screen), 0) << screen;
+    EXPECT_NE(screen.find("SAME-MODES"), std::string::npos) << screen;
 }
 
 TEST(TitleScreenInTmux, NoTitleScreenWithPlusNOrADumbTerminal) {

@@ -6,7 +6,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "textui/input_decoder.h"
+#include "term/input_decoder.h"
+#include "textui/cp437.h"
 #include "textui/keys.h"
 
 namespace {
@@ -65,11 +66,11 @@ size_t Drain(TInputDecoder& decoder) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzedDataProvider input(data, size);
-    auto charset = static_cast<TInputDecoder::TCharset>(input.ConsumeIntegralInRange<int>(0, 2));
+    auto charset = static_cast<TInputDecoder::TCharset>(input.ConsumeIntegralInRange<int>(0, 1));
     size_t length = input.ConsumeIntegralInRange<size_t>(0, input.remaining_bytes());
     std::vector<uint8_t> bytes = input.ConsumeBytes<uint8_t>(length);
 
-    TInputDecoder decoder(charset);
+    TInputDecoder decoder(charset, Cp437FromUnicode);
     int64_t now = 0;
     for (uint8_t byte : bytes) {
         decoder.Feed(byte, now);

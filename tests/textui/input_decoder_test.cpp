@@ -1,4 +1,4 @@
-#include "textui/input_decoder.h"
+#include "term/input_decoder.h"
 
 #include <gtest/gtest.h>
 
@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "textui/cp437.h"
 #include "textui/keys.h"
 
 namespace {
@@ -16,7 +17,7 @@ constexpr uint8_t kAlt = kbAltShift, kCtrl = kbCtrlShift, kShift = kbLeftShift;
 // Feeds the bytes with gapMs between them, then lets every pending Esc expire.
 std::vector<TDriverEvent> Decode(std::string_view bytes, int64_t gapMs = 0,
                                  TCharset charset = TCharset::Utf8) {
-    TInputDecoder decoder(charset);
+    TInputDecoder decoder(charset, Cp437FromUnicode);
     std::vector<TDriverEvent> events;
     TDriverEvent event;
     int64_t now = 1000;
@@ -273,17 +274,60 @@ TEST(InputDecoder, EventSequences) {
     }
 }
 
-TEST(InputDecoder, SingleByteCharsets) {
-    EXPECT_EQ(KeyCodes(Decode("\xE9", 0, TCharset::Latin1)), std::vector<uint16_t>{0x0082});
-    EXPECT_EQ(KeyCodes(Decode("\x85"
-                              "a",
-                              0, TCharset::Latin1)),
-              std::vector<uint16_t>{0x1E61});
-    EXPECT_EQ(KeyCodes(Decode("\xE9"
-                              "a",
-                              0, TCharset::Ascii)),
-              std::vector<uint16_t>{0x1E61});
-    EXPECT_EQ(KeyCodes(Decode("\xC3\xA9", 0, TCharset::Ascii)), std::vector<uint16_t>{});
+TEST(InputDecoder, EightBitMetaIsAltPlusTheCharacter) {
+    // What a terminal without meta-sends-escape sends for Alt keys outside
+    // UTF-8: the key's byte with the high bit set.
+    struct Case {
+        std::string bytes;
+        std::vector<uint16_t> keys;
+    } cases[] = {
+        {"\xF3", {kbAltS}},  // Alt-s
+        {"\xD3", {kbAltS}},  // Alt-S
+        {"\xF8", {kbAltX}},
+        {"\xB1", {kbAlt1}},
+        {"\x80\xA0", {kbAltSpace}},                 // Alt-Ctrl-Space has no key
+        {"\x89", {static_cast<uint16_t>(0xA500)}},  // Alt-Tab
+        {"\x93", {kbAltS}},                         // Alt-Ctrl-S
+        {"a\xE6"
+         "b",
+         {0x1E61, kbAltF, 0x3062}},
+        {"\x1b[A\xF0", {kbUp, kbAltP}},  // after a sequence
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(KeyCodes(Decode(c.bytes, 0, TCharset::EightBitMeta)), c.keys)
+            << testing::PrintToString(c.bytes);
+    // In UTF-8 the same bytes are characters, never Alt keys.
+    EXPECT_EQ(KeyCodes(Decode("\xC3\xB3")), std::vector<uint16_t>{0x00A2});  // ó
+}
+
+TEST(InputDecoder, RepliesInTheSameReadAsKeysAreNotKeys) {
+    TInputDecoder decoder(TCharset::Utf8, Cp437FromUnicode);
+    // Keys before, between and after the answers, all in one read.
+    std::string bytes =
+        "a\x1b[?64;1;2;4;6;9;15;16;17;18;21;22;28cb\x1b[4;700;1200t\x1b[>41;380;0c"
+        "\x1b[?2;0;1000;750S\x1bx\x1b[Bc";
+    std::vector<uint16_t> keys;
+    TDriverEvent event;
+    for (char c : bytes) {
+        decoder.Feed(static_cast<uint8_t>(c), 1000);
+        while (decoder.Next(event)) keys.push_back(event.keyCode);
+    }
+    EXPECT_EQ(keys, (std::vector<uint16_t>{0x1E61, 0x3062, kbAltX, kbDown, 0x2E63}));
+    const TTerminalReplies& replies = decoder.Replies();
+    ASSERT_TRUE(replies.primaryAttributes);
+    EXPECT_EQ(*replies.primaryAttributes,
+              (std::vector<int>{64, 1, 2, 4, 6, 9, 15, 16, 17, 18, 21, 22, 28}));
+    ASSERT_TRUE(replies.secondaryAttributes);
+    EXPECT_EQ(*replies.secondaryAttributes, (std::vector<int>{41, 380, 0}));
+    EXPECT_EQ(replies.pixelSize, (std::pair{1200, 700}));
+    EXPECT_EQ(replies.sixelGeometry, (std::pair{1000, 750}));
+    // A failed geometry answer is still no key, and gives no geometry.
+    TInputDecoder failed;
+    for (char c : std::string("\x1b[?2;3;0Sq")) failed.Feed(static_cast<uint8_t>(c), 0);
+    ASSERT_TRUE(failed.Next(event));
+    EXPECT_EQ(event.keyCode, 0x1071);
+    EXPECT_FALSE(failed.Next(event));
+    EXPECT_FALSE(failed.Replies().sixelGeometry);
 }
 
 TEST(InputDecoder, QueueStaysBounded) {

@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -20,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "scratch_folder.h"
 #include "textui/cp437.h"
 #include "textui/keys.h"
 #include "tmux_session.h"
@@ -27,42 +29,78 @@
 // How attributes look --------------------------------------------------
 
 TEST(TerminalDriver, AttributesMapToTerminalStyles) {
+    using term::ColourDepth;
     struct Case {
         uint8_t attr;
         uint16_t mode;
-        int colours;
+        ColourDepth depth;
         TCellStyle style;
     } cases[] = {
-        // PC colour order (blue 1, red 4, brown 6) becomes curses order.
-        {0x1F, smCO80, 16, {15, 4}},
-        {0x70, smCO80, 16, {0, 7}},
-        {0x4E, smCO80, 16, {11, 1}},
-        {0x2A, smCO80, 16, {10, 2}},
-        {0x36, smCO80, 16, {3, 6}},
-        {0xF0, smCO80, 16, {0, 15}},  // bright background
-        {0x1F, smCO80, 8, {7, 4, true}},
-        {0xF0, smCO80, 8, {0, 7}},
+        // The attribute's own colours, at every depth with 16 or more.
+        {0x1F, smCO80, ColourDepth::kAnsi16, {15, 1}},
+        {0x70, smCO80, ColourDepth::kIndexed, {0, 7}},
+        {0x4E, smCO80, ColourDepth::kDirect, {14, 4}},
+        {0xF0, smCO80, ColourDepth::kAnsi16, {0, 15}},  // bright background
+        // With 8, the bright foreground is bold.
+        {0x1F, smCO80, ColourDepth::kAnsi8, {7, 1, true}},
+        {0xF0, smCO80, ColourDepth::kAnsi8, {0, 7}},
         // Without colour: light backgrounds reversed, bright text bold.
-        {0x07, smBW80, 0, {}},
-        {0x70, smBW80, 0, {-1, -1, false, true}},
-        {0x0F, smBW80, 0, {-1, -1, true}},
-        {0x7F, smBW80, 0, {-1, -1, true, true}},
-        {0x1F, smBW80, 0, {-1, -1, true}},
-        {0x20, smBW80, 0, {}},
-        {0x01, smMono, 0, {-1, -1, false, false, true}},
-        {0x09, smMono, 0, {-1, -1, true, false, true}},
-        {0x70, smMono, 0, {-1, -1, false, true}},
-        {0x01, smBW80, 0, {}},
+        {0x07, smBW80, ColourDepth::kNone, {}},
+        {0x70, smBW80, ColourDepth::kNone, {-1, -1, false, true}},
+        {0x0F, smBW80, ColourDepth::kNone, {-1, -1, true}},
+        {0x7F, smBW80, ColourDepth::kNone, {-1, -1, true, true}},
+        {0x1F, smBW80, ColourDepth::kDirect, {-1, -1, true}},  // NO_COLOR on a colour terminal
+        {0x20, smBW80, ColourDepth::kNone, {}},
+        {0x01, smMono, ColourDepth::kNone, {-1, -1, false, false, true}},
+        {0x09, smMono, ColourDepth::kNone, {-1, -1, true, false, true}},
+        {0x70, smMono, ColourDepth::kNone, {-1, -1, false, true}},
+        {0x01, smBW80, ColourDepth::kNone, {}},
         // Dark grey, the disabled colour, is dim.
-        {0x78, smBW80, 0, {-1, -1, false, true, false, true}},
-        {0x08, smMono, 0, {-1, -1, false, false, false, true}},
+        {0x78, smBW80, ColourDepth::kNone, {-1, -1, false, true, false, true}},
+        {0x08, smMono, ColourDepth::kNone, {-1, -1, false, false, false, true}},
     };
     for (const auto& c : cases) {
-        TCellStyle style = StyleOfAttribute(c.attr, c.mode, c.colours);
-        EXPECT_EQ(style, c.style) << "attr " << int(c.attr) << " mode " << c.mode << " colours "
-                                  << c.colours << ": " << style.foreground << "/"
+        TCellStyle style = StyleOfAttribute(c.attr, c.mode, c.depth);
+        EXPECT_EQ(style, c.style) << "attr " << int(c.attr) << " mode " << c.mode << " depth "
+                                  << static_cast<int>(c.depth) << ": " << style.foreground << "/"
                                   << style.background << " b" << style.bold << " r" << style.reverse
                                   << " u" << style.underline << " d" << style.dim;
+    }
+}
+
+TEST(TerminalDriver, StyleSequencesSendTheColoursOfTheDepth) {
+    term::Description vt;
+    vt.plain = "\x1b[m";
+    vt.bold = "\x1b[1m";
+    vt.underline = "\x1b[4m";
+    term::Description withDim = vt;
+    withDim.dim = "\x1b[2m";
+    using term::ColourDepth;
+    struct Case {
+        uint8_t attr;
+        uint16_t mode;
+        ColourDepth depth;
+        const term::Description* terminal;
+        std::string sequence;
+    } cases[] = {
+        // The desktop's blue and the dialog frame, in 24-bit VGA colours.
+        {0x17, smCO80, ColourDepth::kDirect, &vt, "\x1b[m\x1b[38;2;170;170;170;48;2;0;0;170m"},
+        {0x7F, smCO80, ColourDepth::kDirect, &vt, "\x1b[m\x1b[38;2;255;255;255;48;2;170;170;170m"},
+        // The nearest entries of the 256-colour table, never 0 to 15.
+        {0x17, smCO80, ColourDepth::kIndexed, &vt, "\x1b[m\x1b[38;5;248;48;5;19m"},
+        {0x7F, smCO80, ColourDepth::kIndexed, &vt, "\x1b[m\x1b[38;5;231;48;5;248m"},
+        {0x6E, smCO80, ColourDepth::kIndexed, &vt, "\x1b[m\x1b[38;5;227;48;5;130m"},
+        // The 16 ANSI colours: VGA blue is ANSI 4, bright white 97.
+        {0x1F, smCO80, ColourDepth::kAnsi16, &vt, "\x1b[m\x1b[97;44m"},
+        {0x1F, smCO80, ColourDepth::kAnsi8, &vt, "\x1b[m\x1b[1m\x1b[37;44m"},
+        // Disabled without colours: dim, or underlined where there is no dim.
+        {0x78, smBW80, ColourDepth::kNone, &withDim, "\x1b[m\x1b[2m"},
+        {0x08, smMono, ColourDepth::kNone, &vt, "\x1b[m\x1b[4m"},
+    };
+    for (const auto& c : cases) {
+        std::string sequence =
+            StyleSequence(StyleOfAttribute(c.attr, c.mode, c.depth), c.depth, *c.terminal);
+        EXPECT_EQ(sequence, c.sequence) << "attr " << int(c.attr);
     }
 }
 
@@ -77,7 +115,9 @@ struct TChildOptions {
     int rows = 25;
     const char* term = "xterm-256color";
     const char* noColor = nullptr;
+    const char* colorTerm = nullptr;
     const char* locale = "C.UTF-8";
+    const char* terminfo = nullptr;  // a terminfo directory of the test's own
     bool inputFromNull = false;
 };
 
@@ -193,8 +233,16 @@ class TPtyChild {
                                       int reportFd) {
         rlimit noCore{0, 0};
         setrlimit(RLIMIT_CORE, &noCore);
-        setenv("TERM", options.term, 1);
+        if (options.term != nullptr)
+            setenv("TERM", options.term, 1);
+        else
+            unsetenv("TERM");
         setenv("LC_ALL", options.locale, 1);
+        if (options.colorTerm)
+            setenv("COLORTERM", options.colorTerm, 1);
+        else
+            unsetenv("COLORTERM");
+        if (options.terminfo) setenv("TERMINFO", options.terminfo, 1);
         if (options.noColor)
             setenv("NO_COLOR", options.noColor, 1);
         else
@@ -268,6 +316,15 @@ void ShowTestScreen(TTerminalDriver& driver, FILE* report) {
                  driver.ScreenMode());
 }
 
+// Recursion without end: a stack overflow, whose handler needs a stack of
+// its own.
+int Overflow(int depth) {
+    volatile char frame[512];
+    frame[0] = static_cast<char>(depth);
+    if (depth == INT_MAX) return frame[0];  // never: the stack ends long before
+    return Overflow(depth + 1) + frame[0];
+}
+
 // A real fault, not a raised signal.
 void WriteToReadOnlyMemory() {
     void* page = mmap(nullptr, 4096, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
@@ -294,7 +351,7 @@ void ExpectEndedBy(int sig, int status, const std::string& output) {
 }
 
 // Shows the test screen, reports every event as a line, ends on 'q';
-// 'a' aborts and 'f' faults.
+// 'a' aborts, 'f' faults and 'o' overflows the stack.
 void EchoEvents(TTerminalDriver& driver, FILE* report) {
     ShowTestScreen(driver, report);
     for (;;) {
@@ -306,6 +363,7 @@ void EchoEvents(TTerminalDriver& driver, FILE* report) {
                 if (e.keyCode == KeyCodeOfChar('q')) return;
                 if (e.keyCode == KeyCodeOfChar('a')) std::abort();
                 if (e.keyCode == KeyCodeOfChar('f')) WriteToReadOnlyMemory();
+                if (e.keyCode == KeyCodeOfChar('o')) Overflow(0);
                 break;
             case TDriverEventKind::Resize: {
                 std::fprintf(report, "resize %dx%d\n", driver.Columns(), driver.Rows());
@@ -370,6 +428,29 @@ constexpr const char* kMouseOff = "\x1b[?1006l\x1b[?1002l\x1b[?1000l";
 constexpr const char* kAltScreenOn = "\x1b[?1049h";
 constexpr const char* kAltScreenOff = "\x1b[?1049l";
 constexpr const char* kCursorShown = "\x1b[?25h";
+constexpr const char* kMetaSendsEscapeOn = "\x1b[?1036h";
+constexpr const char* kMetaSendsEscapeOff = "\x1b[?1036l";
+
+// Terminal types of the test's own, in a terminfo directory it owns:
+// nocup cannot place the cursor, sixteen is xterm with 16 colours.
+class TScratchTerminfo {
+  public:
+    TScratchTerminfo() {
+        const std::string source = folder_.File(
+            "types.src",
+            "nocup|a terminal without cursor addressing,\n\tcols#80, lines#24, bel=^G,\n"
+            "sixteen|xterm with 16 colours,\n\tcolors#16, pairs#256, use=xterm-256color,\n");
+        made_ =
+            std::system(
+                ("tic -x -o '" + folder_.Path() + "' '" + source + "' 2>/dev/null").c_str()) == 0;
+    }
+    bool Made() const { return made_; }
+    const char* Path() const { return folder_.Path().c_str(); }
+
+  private:
+    ScratchFolder folder_{"tipstream-terminfo"};
+    bool made_ = false;
+};
 
 }  // namespace
 
@@ -392,17 +473,23 @@ TEST(TerminalDriver, DrawsCodePage437AsUtf8AndRestoresOnExit) {
     for (unsigned char c : out)
         EXPECT_TRUE(c >= 0x20 || c == 0x1B || c == '\r' || c == '\n' || c == '\b')
             << "control byte " << int(c);
-    // 0x1F: bright white on blue; 0x4E: yellow on red.
-    EXPECT_NE(out.find("\x1b[97m"), std::string::npos);
-    EXPECT_NE(out.find("\x1b[44m"), std::string::npos);
-    EXPECT_NE(out.find("\x1b[93m"), std::string::npos);
-    EXPECT_NE(out.find("\x1b[41m"), std::string::npos);
+    // 0x1F: bright white on blue; 0x4E: yellow on red; from the
+    // 256-colour table above 15.
+    EXPECT_NE(out.find("\x1b[38;5;231;48;5;19m"), std::string::npos);
+    EXPECT_NE(out.find("\x1b[38;5;227;48;5;124m"), std::string::npos);
 
     size_t mouseOn = out.find(kMouseOn), altOn = out.find(kAltScreenOn);
+    size_t metaOn = out.find(kMetaSendsEscapeOn);
     ASSERT_NE(mouseOn, std::string::npos);
     ASSERT_NE(altOn, std::string::npos);
-    EXPECT_GT(out.rfind(kMouseOff), mouseOn);
-    EXPECT_GT(out.rfind(kAltScreenOff), altOn);
+    ASSERT_NE(metaOn, std::string::npos);
+    // Undone in the reverse order.
+    size_t metaOff = out.rfind(kMetaSendsEscapeOff), mouseOff = out.rfind(kMouseOff);
+    size_t altOff = out.rfind(kAltScreenOff);
+    EXPECT_GT(metaOff, metaOn);
+    EXPECT_GT(mouseOff, metaOff);
+    EXPECT_GT(altOff, mouseOff);
+    EXPECT_NE(altOff, std::string::npos);
     EXPECT_TRUE(ModesRestored(child.Modes()));
 }
 
@@ -453,7 +540,10 @@ TEST(TerminalDriver, ShowsPlainAsciiWhenTheLocaleIsNotUtf8) {
 }
 
 TEST(TerminalDriver, EndingSignalsRestoreTheTerminal) {
-    for (int sig : {SIGTERM, SIGHUP, SIGQUIT, SIGINT, SIGSEGV, SIGBUS, SIGFPE, SIGABRT}) {
+    // Every signal whose default action ends the program.
+    for (int sig :
+         {SIGTERM, SIGHUP, SIGQUIT, SIGINT, SIGSEGV, SIGBUS, SIGFPE, SIGABRT, SIGILL, SIGSYS,
+          SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGPIPE, SIGRTMIN}) {
         SCOPED_TRACE(strsignal(sig));
         TPtyChild child({}, EchoEvents);
         ASSERT_TRUE(child.Started());
@@ -468,12 +558,92 @@ TEST(TerminalDriver, EndingSignalsRestoreTheTerminal) {
         EXPECT_NE(after.find(kMouseOff), std::string::npos);
         EXPECT_NE(after.find(kAltScreenOff), std::string::npos);
         EXPECT_NE(after.find(kCursorShown), std::string::npos);
+        EXPECT_NE(after.find(kMetaSendsEscapeOff), std::string::npos);
         EXPECT_TRUE(ModesRestored(child.Modes()));
     }
 }
 
+TEST(TerminalDriver, StopSignalsDuringTheEndNeverCrashIt) {
+    // Drivers made and ended while SIGTSTP keeps coming: each stop gives
+    // the terminal back and takes it again (the kernel does not stop this
+    // orphaned test process), at any moment of the end too.
+    TPtyChild child({}, [](TTerminalDriver&, FILE* report) {
+        std::fprintf(report, "started\n");
+        for (int i = 0; i < 100; ++i) {
+            TTerminalDriver again(0, 1);
+            auto cells = TestScreen(again.Columns(), again.Rows());
+            again.Show(cells.data(), again.Columns(), again.Rows());
+        }
+    });
+    ASSERT_TRUE(child.Started());
+    ASSERT_EQ(child.ReportLine(), "started");
+    int status = 0;
+    for (int i = 0; i < 20000 && waitpid(child.Pid(), &status, WNOHANG) == 0; ++i) {
+        kill(child.Pid(), SIGTSTP);
+        if (i % 8 == 0) child.DrainTerminal(0);
+    }
+    status = child.Finish();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_TRUE(ModesRestored(child.Modes()));
+}
+
+TEST(TerminalDriver, OutsideUtf8AByteWithTheHighBitIsAltAndTheKey) {
+    TPtyChild child({.locale = "C"}, EchoEvents);
+    ASSERT_TRUE(child.Started());
+    ASSERT_EQ(child.ReportLine(), "shown 80x25 mode 3");
+    child.Type("\xF3");  // Alt-s from a terminal that sets the high bit
+    EXPECT_EQ(child.ReportLine(), Key(kbAltS, kbAltShift));
+    child.Type("\x1bx");  // and the ESC prefix still works
+    EXPECT_EQ(child.ReportLine(), Key(kbAltX, kbAltShift));
+    child.Type("q");
+    EXPECT_EQ(child.ReportLine(), Key(KeyCodeOfChar('q')));
+    EXPECT_TRUE(WIFEXITED(child.Finish()));
+}
+
+TEST(TerminalDriver, ColoursAsTheTerminalTakesThem) {
+    struct Case {
+        const char* term;
+        const char* colorTerm;
+        const char* noColor;
+        int mode;
+        const char* whiteOnBlue;  // how attribute 0x1F is sent, null for no colour at all
+    } cases[] = {
+        {"xterm-256color", "truecolor", nullptr, smCO80, "\x1b[38;2;255;255;255;48;2;0;0;170m"},
+        {"xterm-256color", "24bit", nullptr, smCO80, "\x1b[38;2;255;255;255;48;2;0;0;170m"},
+        {"vt100", "truecolor", nullptr, smCO80, "\x1b[38;2;255;255;255;48;2;0;0;170m"},
+        {"xterm-256color", nullptr, nullptr, smCO80, "\x1b[38;5;231;48;5;19m"},
+        {"xterm-256color", "yes", nullptr, smCO80, "\x1b[38;5;231;48;5;19m"},
+        {"sixteen", nullptr, nullptr, smCO80, "\x1b[97;44m"},
+        {"linux", nullptr, nullptr, smCO80, "\x1b[37;44m"},
+        {"vt100", nullptr, nullptr, smMono, nullptr},
+        {"xterm-256color", "truecolor", "1", smBW80, nullptr},
+    };
+    TScratchTerminfo terminfo;
+    ASSERT_TRUE(terminfo.Made());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.term) + " " + (c.colorTerm ? c.colorTerm : "-") + " " +
+                     (c.noColor ? "NO_COLOR" : ""));
+        TPtyChild child({.term = c.term,
+                         .noColor = c.noColor,
+                         .colorTerm = c.colorTerm,
+                         .terminfo = terminfo.Path()},
+                        EchoEvents);
+        ASSERT_TRUE(child.Started());
+        ASSERT_EQ(child.ReportLine(), "shown 80x25 mode " + std::to_string(c.mode));
+        child.Type("q");
+        child.ReportLine();
+        child.Finish();
+        if (c.whiteOnBlue) {
+            EXPECT_NE(child.Output().find(c.whiteOnBlue), std::string::npos);
+        } else {
+            EXPECT_EQ(child.Output().find("38;"), std::string::npos);
+            EXPECT_TRUE(ColourParameters(child.Output()).empty());
+        }
+    }
+}
+
 TEST(TerminalDriver, CrashInsideTheProgramRestoresTheTerminal) {
-    for (const char* crash : {"a", "f"}) {
+    for (const char* crash : {"a", "f", "o"}) {
         SCOPED_TRACE(crash);
         TPtyChild child({}, EchoEvents);
         ASSERT_TRUE(child.Started());
@@ -589,13 +759,30 @@ TEST(TerminalDriver, WaitingDoesNotSpinEvenWhenInputHasEnded) {
     child.Finish();
 }
 
-TEST(TerminalDriver, UnknownTerminalTypeIsAnErrorNotAnExit) {
-    TPtyChild child({.term = "no-such-terminal"}, ShowTestScreen);
-    ASSERT_TRUE(child.Started());
-    EXPECT_EQ(child.ReportLine().rfind("exception ", 0), 0u);
-    int status = child.Finish();
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 3) << status;
-    EXPECT_TRUE(ModesRestored(child.Modes()));
+TEST(TerminalDriver, TerminalsThatCannotBeDrivenAreRefusedNotExited) {
+    TScratchTerminfo terminfo;
+    ASSERT_TRUE(terminfo.Made());
+    struct Case {
+        const char* term;
+        const char* message;
+    } cases[] = {
+        {"no-such-terminal", "exception cannot drive the terminal type \"no-such-terminal\""},
+        {"dumb", "exception cannot drive the terminal type \"dumb\": it cannot place the cursor"},
+        {"nocup", "exception cannot drive the terminal type \"nocup\": it cannot place the cursor"},
+        {"", "exception no terminal type: TERM is not set"},
+        {nullptr, "exception no terminal type: TERM is not set"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.term ? c.term : "unset");
+        TPtyChild child({.term = c.term, .terminfo = terminfo.Path()}, ShowTestScreen);
+        ASSERT_TRUE(child.Started());
+        EXPECT_EQ(child.ReportLine().rfind(c.message, 0), 0u);
+        int status = child.Finish();
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 3) << status;
+        EXPECT_TRUE(ModesRestored(child.Modes()));
+        // Refused before anything is sent: no mouse reporting, no screen switch.
+        EXPECT_EQ(child.Output().find("\x1b["), std::string::npos);
+    }
 }
 
 // Inside tmux ----------------------------------------------------------

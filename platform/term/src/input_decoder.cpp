@@ -1,9 +1,8 @@
-#include "input_decoder.h"
+#include "term/input_decoder.h"
 
 #include <cstring>
 
-#include "cp437.h"
-#include "keys.h"
+#include "term/keys.h"
 
 namespace {
 
@@ -196,9 +195,15 @@ bool IsControl(uint8_t byte) {
     return byte < 0x20 || byte == 0x7F;
 }
 
+// The ASCII bytes that have an Alt key: printable characters, Backspace,
+// Enter, Tab and the Ctrl letters.
+bool HasAltKey(uint8_t byte) {
+    return (byte >= 1 && byte <= 26) || (byte >= 0x20 && byte <= 0x7F);
+}
+
 }  // namespace
 
-TInputDecoder::TInputDecoder(TCharset charset) : charset_(charset) {}
+TInputDecoder::TInputDecoder(TCharset charset, TCharacterMap map) : charset_(charset), map_(map) {}
 
 void TInputDecoder::Feed(uint8_t byte, int64_t nowMs) {
     Tick(nowMs);
@@ -279,9 +284,9 @@ void TInputDecoder::Ground(uint8_t byte) {
         EmitControl(byte);
     } else if (byte < 0x80) {
         EmitCharacter(byte);
-    } else if (charset_ == TCharset::Latin1) {
-        if (byte >= 0xA0) EmitCharacter(byte);
-    } else if (charset_ == TCharset::Utf8) {
+    } else if (charset_ == TCharset::EightBitMeta) {
+        EmitAltOf(static_cast<uint8_t>(byte & 0x7F));
+    } else {
         if (byte >= 0xC2 && byte <= 0xDF) {
             codePoint_ = byte & 0x1F, remaining_ = 1, minimum_ = 0x80;
         } else if (byte >= 0xE0 && byte <= 0xEF) {
@@ -317,7 +322,17 @@ void TInputDecoder::AfterEsc(uint8_t byte) {
         StartSequence(TState::Ss3, false);
     } else if (byte == kEscByte) {
         state_ = TState::EscEsc;
-    } else if (byte >= 0x20 && byte < 0x7F) {
+    } else if (HasAltKey(byte)) {
+        EmitAltOf(byte);
+    } else {
+        EmitKey(kbEsc, 0);
+        Ground(byte);
+    }
+}
+
+// Alt plus the key that sends this ASCII byte.
+void TInputDecoder::EmitAltOf(uint8_t byte) {
+    if (byte >= 0x20 && byte < 0x7F) {
         EmitAltChar(byte);
     } else if (byte == 0x7F || byte == 0x08) {
         EmitKey(kbAltBack, kbAltShift);
@@ -327,9 +342,6 @@ void TInputDecoder::AfterEsc(uint8_t byte) {
         EmitKey(CodeOf(nkTab, kbAltShift), kbAltShift);
     } else if (byte >= 1 && byte <= 26) {
         EmitKey(GetAltCode(static_cast<char>('a' + byte - 1)), kbAltShift | kbCtrlShift);
-    } else {
-        EmitKey(kbEsc, 0);
-        Ground(byte);
     }
 }
 
@@ -425,6 +437,7 @@ void TInputDecoder::DispatchCsi(uint8_t final) {
     int p[kMaxParams];
     int n = ParseParams(p);
     if (n < 0) return;
+    if (TakeReply(final, p, n)) return;
     if (marker_ == '<') {
         if ((final == 'M' || final == 'm') && n == 3)
             EmitMouse(p[0], p[1] - 1, p[2] - 1, final == 'm', true);
@@ -458,6 +471,26 @@ void TInputDecoder::DispatchCsi(uint8_t final) {
     if (final == 'Z') shift |= kbLeftShift;
     if (altPrefix_) shift |= kbAltShift;
     EmitKey(CodeOf(key, static_cast<uint8_t>(shift)), static_cast<uint8_t>(shift));
+}
+
+// The answers to the questions the terminal layer asks; no key looks like them.
+bool TInputDecoder::TakeReply(uint8_t final, const int* params, int count) {
+    if (final == 'c' && (marker_ == '?' || marker_ == '>')) {
+        std::vector<int> values(params, params + count);
+        (marker_ == '?' ? replies_.primaryAttributes : replies_.secondaryAttributes) = values;
+        return true;
+    }
+    if (final == 'S' && marker_ == '?') {
+        // Graphics attributes: item 2 is the sixel geometry, status 0 success.
+        if (count == 4 && params[0] == 2 && params[1] == 0)
+            replies_.sixelGeometry = std::pair{params[2], params[3]};
+        return true;
+    }
+    if (final == 't' && marker_ == 0 && count == 3 && params[0] == 4) {
+        replies_.pixelSize = std::pair{params[2], params[1]};
+        return true;
+    }
+    return false;
 }
 
 void TInputDecoder::DispatchSs3(uint8_t final) {
@@ -497,7 +530,11 @@ void TInputDecoder::InX10Mouse(uint8_t byte) {
 }
 
 void TInputDecoder::EmitCharacter(char32_t codePoint) {
-    std::optional<uint8_t> byte = Cp437FromUnicode(codePoint);
+    std::optional<uint8_t> byte;
+    if (map_ != nullptr)
+        byte = map_(codePoint);
+    else if (codePoint < 0x80)
+        byte = static_cast<uint8_t>(codePoint);
     // The picture glyphs of the control bytes cannot be typed as characters.
     if (!byte || IsControl(*byte)) return;
     // Beyond ASCII a character has no key of its own: scan code 0.

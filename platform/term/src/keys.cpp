@@ -1,4 +1,4 @@
-#include "keys.h"
+#include "term/keys.h"
 
 namespace {
 

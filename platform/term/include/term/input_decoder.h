@@ -1,14 +1,26 @@
 // Turns the bytes a terminal sends for keys and mouse actions into driver
-// events. Fed one byte at a time together with the time it arrived, so that
-// it needs no terminal and no real clock.
+// events, and keeps its answers to our questions (device attributes, sixel
+// geometry, window size in pixels) apart from the keys typed around them.
+// Fed one byte at a time together with the time it arrived, so that it needs
+// no terminal and no real clock.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "driver_event.h"
+
+// What the terminal answered so far.
+struct TTerminalReplies {
+    std::optional<std::vector<int>> primaryAttributes;    // CSI ? ... c
+    std::optional<std::vector<int>> secondaryAttributes;  // CSI > ... c
+    std::optional<std::pair<int, int>> sixelGeometry;     // largest sixel image, pixels
+    std::optional<std::pair<int, int>> pixelSize;         // text area, width and height
+};
 
 class TInputDecoder {
   public:
@@ -21,11 +33,16 @@ class TInputDecoder {
     // How the terminal encodes characters beyond ASCII.
     enum class TCharset : uint8_t {
         Utf8,
-        Latin1,  // ISO 8859-1: each byte is its own code point
-        Ascii,   // bytes from 0x80 up are dropped
+        // Any other locale: a byte with the high bit set is Alt plus the
+        // character of its low seven bits, as a terminal's 8-bit meta sends it.
+        EightBitMeta,
     };
 
-    explicit TInputDecoder(TCharset charset = TCharset::Utf8);
+    // The PC character of a typed character, none when it has no key.
+    using TCharacterMap = std::optional<uint8_t> (*)(char32_t codePoint);
+
+    // Without a map only ASCII characters are keys.
+    explicit TInputDecoder(TCharset charset = TCharset::Utf8, TCharacterMap map = nullptr);
 
     // One byte that arrived at nowMs (any monotonic millisecond clock).
     void Feed(uint8_t byte, int64_t nowMs);
@@ -41,6 +58,8 @@ class TInputDecoder {
     // The mouse buttons the decoder believes held down.
     uint8_t HeldButtons() const { return heldButtons_; }
 
+    const TTerminalReplies& Replies() const { return replies_; }
+
   private:
     enum class TState : uint8_t {
         Ground,
@@ -53,8 +72,9 @@ class TInputDecoder {
         X10Mouse,   // ESC [ M and its three raw bytes
     };
 
-    static constexpr size_t kMaxParamBytes = 32;
-    static constexpr size_t kMaxParams = 8;
+    // Room for a device attributes answer with every feature xterm lists.
+    static constexpr size_t kMaxParamBytes = 96;
+    static constexpr size_t kMaxParams = 24;
 
     void Ground(uint8_t byte);
     void AfterEsc(uint8_t byte);
@@ -68,17 +88,20 @@ class TInputDecoder {
     void StartSequence(TState state, bool altPrefix);
     void AbandonSequence(uint8_t byte);
     void DispatchCsi(uint8_t final);
+    bool TakeReply(uint8_t final, const int* params, int count);
     void DispatchSs3(uint8_t final);
     int ParseParams(int* params) const;
 
     void EmitCharacter(char32_t codePoint);
     void EmitControl(uint8_t byte);
     void EmitAltChar(uint8_t byte);
+    void EmitAltOf(uint8_t byte);
     void EmitKey(uint16_t keyCode, uint8_t shiftState);
     void EmitMouse(int code, int x, int y, bool sgrRelease, bool sgr);
     void Push(const TDriverEvent& event);
 
     TCharset charset_;
+    TCharacterMap map_;
     TState state_ = TState::Ground;
     int64_t lastByteMs_ = 0;
 
@@ -98,6 +121,7 @@ class TInputDecoder {
     int remaining_ = 0;
 
     uint8_t heldButtons_ = 0;
+    TTerminalReplies replies_;
 
     std::array<TDriverEvent, kQueueCapacity> queue_{};
     size_t head_ = 0;

@@ -1,0 +1,120 @@
+#include "term/terminal_description.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <vector>
+
+#include "terminfo_reader.h"
+
+namespace term {
+namespace {
+
+std::string Environment(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr ? value : "";
+}
+
+// Whether terminfo holds a file for the type, where ncurses looks for it:
+// a failed read of an existing type can only be for lack of memory.
+bool TerminfoHasEntry(const std::string& name) {
+    std::vector<std::string> directories;
+    if (std::string own = Environment("TERMINFO"); !own.empty()) directories.push_back(own);
+    if (std::string home = Environment("HOME"); !home.empty())
+        directories.push_back(home + "/.terminfo");
+    std::string list = Environment("TERMINFO_DIRS");
+    for (size_t start = 0; start <= list.size() && !list.empty();) {
+        size_t end = list.find(':', start);
+        if (end == std::string::npos) end = list.size();
+        if (end > start) directories.push_back(list.substr(start, end - start));
+        start = end + 1;
+    }
+    for (const char* d : {"/etc/terminfo", "/lib/terminfo", "/usr/share/terminfo"})
+        directories.emplace_back(d);
+    char hex[3];
+    std::snprintf(hex, sizeof hex, "%02x", static_cast<unsigned char>(name[0]));
+    for (const std::string& directory : directories) {
+        for (const std::string& sub : {std::string(1, name[0]), std::string(hex)})
+            if (access((directory + "/" + sub + "/" + name).c_str(), R_OK) == 0) return true;
+    }
+    return false;
+}
+
+// Whether a block several times as large as reading a description takes
+// can still be had.
+bool MemoryToSpare() {
+    constexpr size_t kTrial = 256 << 10;
+    // Volatile, so that the compiler keeps an allocation nothing uses.
+    void* volatile trial = std::malloc(kTrial);
+    if (trial == nullptr) return false;
+    std::free(trial);
+    return true;
+}
+
+}  // namespace
+
+std::string Description::MoveTo(int row, int column) const {
+    return terminfo::WithParameters(cursorAddress, row, column);
+}
+
+Refusal Describe(const char* name, Description& description) {
+    description = Description{};
+    if (name == nullptr || *name == '\0') return Refusal::kNoType;
+    description.name = name;
+    if (description.name == "dumb") return Refusal::kNoCursorAddressing;
+    if (description.name.find('/') != std::string::npos) return Refusal::kUnknownType;
+
+    // The library ends the process when it runs out of memory while it
+    // reads: make sure first that there is room to spare.
+    if (!MemoryToSpare()) throw OutOfMemory();
+    int reason = 0;
+    terminfo::Result loaded = terminfo::Load(name, reason);
+    if (loaded == terminfo::Result::kHardCopy) return Refusal::kNoCursorAddressing;
+    if (loaded == terminfo::Result::kNotFound) {
+        if (reason == ENOMEM || (TerminfoHasEntry(description.name) && !MemoryToSpare()))
+            throw OutOfMemory();
+        return Refusal::kUnknownType;
+    }
+    description.cursorAddress = terminfo::String("cup");
+    description.colours = std::max(0, terminfo::Number("colors"));
+    description.rgb = terminfo::Flag("RGB") || terminfo::Flag("Tc");
+    description.autoMargins = terminfo::Flag("am");
+    description.eatsNewline = terminfo::Flag("xenl");
+    description.enterAlternate = terminfo::String("smcup");
+    description.leaveAlternate = terminfo::String("rmcup");
+    description.hideCursor = terminfo::String("civis");
+    description.showCursor = terminfo::String("cnorm");
+    description.plain = terminfo::String("sgr0");
+    description.bold = terminfo::String("bold");
+    description.dim = terminfo::String("dim");
+    description.reverse = terminfo::String("rev");
+    description.underline = terminfo::String("smul");
+    const bool hardCopy = terminfo::Flag("hc");
+    if (description.cursorAddress.empty() || hardCopy) return Refusal::kNoCursorAddressing;
+    return Refusal::kNone;
+}
+
+std::string RefusalMessage(Refusal refusal, const std::string& name) {
+    switch (refusal) {
+        case Refusal::kNone:
+            return {};
+        case Refusal::kNoType:
+            return "no terminal type: TERM is not set";
+        case Refusal::kUnknownType:
+            return "cannot drive the terminal type \"" + name + "\": it is unknown";
+        case Refusal::kNoCursorAddressing:
+            return "cannot drive the terminal type \"" + name + "\": it cannot place the cursor";
+    }
+    return {};
+}
+
+Refusal DescribeEnvironment(Description& description) {
+    return Describe(std::getenv("TERM"), description);
+}
+
+}  // namespace term

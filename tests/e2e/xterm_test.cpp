@@ -1,0 +1,247 @@
+// The reader in a stock xterm (Debian's, with its default resources) on a
+// virtual X server: the Alt keys and the mouse as xterm sends them. What
+// xterm received is read from its log; keys and clicks come through the
+// X server's test extension, as from a real keyboard and mouse.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "e2e_support.h"
+
+extern char** environ;
+
+namespace {
+
+bool OnPath(const std::string& program) {
+    const char* path = std::getenv("PATH");
+    std::string dirs = path != nullptr ? path : "/usr/bin:/bin";
+    for (size_t start = 0; start <= dirs.size();) {
+        size_t end = dirs.find(':', start);
+        if (end == std::string::npos) end = dirs.size();
+        if (access((dirs.substr(start, end - start) + "/" + program).c_str(), X_OK) == 0)
+            return true;
+        start = end + 1;
+    }
+    return false;
+}
+
+// Runs a command through the shell and returns what it printed.
+std::string Output(const std::string& command) {
+    std::string out;
+    if (FILE* p = popen(command.c_str(), "r")) {
+        char buffer[4096];
+        size_t n;
+        while ((n = std::fread(buffer, 1, sizeof buffer, p)) > 0) out.append(buffer, n);
+        pclose(p);
+    }
+    while (!out.empty() && (out.back() == '\n' || out.back() == ' ')) out.pop_back();
+    return out;
+}
+
+template <typename Condition>
+bool Eventually(Condition condition, int seconds = 10) {
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (std::chrono::steady_clock::now() < end) {
+        if (condition()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return condition();
+}
+
+pid_t Spawn(const std::vector<std::string>& arguments, int displayFd = -1,
+            const std::string& errors = "/dev/null") {
+    std::vector<char*> argv;
+    for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0600);
+    if (displayFd >= 0) posix_spawn_file_actions_adddup2(&actions, displayFd, 3);
+    pid_t pid = -1;
+    if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    return pid;
+}
+
+void Stop(pid_t pid) {
+    if (pid <= 0) return;
+    kill(pid, SIGTERM);
+    waitpid(pid, nullptr, 0);
+}
+
+// A virtual X server on a display number it picks itself, and one xterm
+// on it running the reader; everything in a scratch folder.
+class TXtermSession {
+  public:
+    explicit TXtermSession(const std::string& locale = "C.UTF-8") {
+        int fds[2];
+        if (pipe2(fds, O_CLOEXEC) != 0) return;
+        // -noreset: a server that resets when its last client goes would
+        // write its number again, to a pipe no longer read.
+        server_ = Spawn({"Xvfb", "-displayfd", "3", "-noreset", "-screen", "0", "1024x768x24",
+                         "-nolisten", "tcp"},
+                        fds[1], dir_.Path() + "/server");
+        close(fds[1]);
+        // The number and a newline, written apart; the pipe stays open, as
+        // the server may write to it again.
+        numberPipe_ = fds[0];
+        std::string number;
+        char c = 0;
+        while (server_ > 0 && number.size() < 16 && read(numberPipe_, &c, 1) == 1 && c != '\n')
+            number += c;
+        if (c != '\n' || number.empty()) return;
+        display_ = ":" + number;
+        // xterm takes TERM=xterm and its resources from the app-defaults
+        // alone: no resource file of the user's, none on the new server.
+        const std::string script = "cd " + dir_.Path() + " && LANG=" + locale +
+                                   " LC_ALL=" + locale + " " + TsviewPath() +
+                                   " +n; echo EXIT=$? > " + dir_.Path() + "/exit";
+        // The server takes connections once it answers.
+        if (!Eventually([&] { return !Output(Xdotool("getdisplaygeometry")).empty(); })) return;
+        setenv("DISPLAY", display_.c_str(), 1);
+        setenv("HOME", dir_.Path().c_str(), 1);
+        unsetenv("XENVIRONMENT");
+        setenv("LANG", locale.c_str(), 1);  // xterm's own locale too
+        setenv("LC_ALL", locale.c_str(), 1);
+        unsetenv("COLORTERM");
+        terminal_ = Spawn({"xterm", "-geometry", "80x25", "-l", "-lf", dir_.Path() + "/log", "-e",
+                           "sh", "-c", script},
+                          -1, dir_.Path() + "/errors");
+        if (terminal_ <= 0) return;
+        Eventually([&] {
+            window_ = Output(Xdotool("search --pid " + std::to_string(terminal_)));
+            return !window_.empty();
+        });
+        if (window_.find('\n') != std::string::npos)
+            window_ = window_.substr(0, window_.find('\n'));
+    }
+    ~TXtermSession() {
+        Stop(terminal_);
+        Stop(server_);
+        if (numberPipe_ >= 0) close(numberPipe_);
+    }
+
+    bool Started() const { return !window_.empty(); }
+    std::string Errors() const {
+        return "display " + display_ + " server " + std::to_string(server_) + ": " +
+               dir_.Read("server") + dir_.Read("errors");
+    }
+    std::string Log() const { return dir_.Read("log"); }
+    std::string Exit() const { return dir_.Read("exit"); }
+    // The screen as xterm shows it now: what it received so far, played
+    // into a terminal of the same size whose screen can be read.
+    std::string Screen() const {
+        dir_.File("replay", Log());
+        const std::string tmux =
+            "tmux -u -L tipstream-xterm-" + std::to_string(getpid()) + " -f /dev/null ";
+        const std::string play =
+            "cat " + dir_.Path() + "/replay; " + tmux + "wait-for -S replayed; sleep 30";
+        Output("LANG=C.UTF-8 " + tmux + "new-session -d -x 80 -y 25 " + TmuxSession::Quote(play));
+        Output("timeout 10 " + tmux + "wait-for replayed");
+        std::string screen = Output(tmux + "capture-pane -p -t 0");
+        Output(tmux + "kill-server");
+        return screen;
+    }
+    bool Shows(const std::string& text) const {
+        return Eventually([&] { return Screen().find(text) != std::string::npos; });
+    }
+
+    // A key as from the keyboard, to the xterm's window.
+    void Key(const std::string& key) const {
+        Output(Xdotool("windowfocus --sync " + window_ + " key " + key));
+    }
+    // A click of the first button on a cell of the screen.
+    void Click(int column, int row) const {
+        std::string geometry = Output(Xdotool("getwindowgeometry " + window_));
+        int width = 0, height = 0;
+        size_t at = geometry.find("Geometry: ");
+        if (at == std::string::npos ||
+            std::sscanf(geometry.c_str() + at, "Geometry: %dx%d", &width, &height) != 2)
+            return;
+        constexpr int kBorder = 2;  // xterm's internal border
+        const int cellWidth = (width - 2 * kBorder) / 80;
+        const int cellHeight = (height - 2 * kBorder) / 25;
+        const int x = kBorder + column * cellWidth + cellWidth / 2;
+        const int y = kBorder + row * cellHeight + cellHeight / 2;
+        Output(Xdotool("mousemove --window " + window_ + " " + std::to_string(x) + " " +
+                       std::to_string(y) + " click 1"));
+    }
+
+  private:
+    std::string Xdotool(const std::string& arguments) const {
+        return "DISPLAY=" + display_ + " xdotool " + arguments + " 2>/dev/null";
+    }
+
+    ScratchFolder dir_;
+    pid_t server_ = -1;
+    int numberPipe_ = -1;
+    pid_t terminal_ = -1;
+    std::string display_;
+    std::string window_;
+};
+
+bool HaveX() {
+    return OnPath("Xvfb") && OnPath("xterm") && OnPath("xdotool");
+}
+
+}  // namespace
+
+TEST(StockXterm, AltKeysOpenMenusAndEndTheReader) {
+    if (!HaveX()) GTEST_SKIP() << "no X server binary (Xvfb), xterm or xdotool: scripts/setup.sh";
+    TXtermSession x;
+    ASSERT_TRUE(x.Started()) << x.Errors();
+    ASSERT_TRUE(x.Shows("Welcome to Tipstream Volume 6!"));
+    // Meta-sends-escape is switched on, so Alt works whatever xterm's own
+    // setting.
+    EXPECT_NE(x.Log().find("\x1b[?1036h"), std::string::npos);
+    x.Key("Return");
+    x.Key("alt+s");
+    EXPECT_TRUE(x.Shows("A Comment Column for 1-2-3")) << "Alt-S opens the Spreadsheet menu";
+    x.Key("Escape");
+    x.Key("alt+x");
+    ASSERT_TRUE(Eventually([&] { return !x.Exit().empty(); }));
+    EXPECT_EQ(x.Exit(), "EXIT=0\n");
+    EXPECT_NE(x.Log().rfind("\x1b[?1036l"), std::string::npos) << "switched back off";
+}
+
+// xterm in a locale that is not UTF-8, the reader showing ASCII.
+TEST(StockXterm, AltKeysOutsideUtf8) {
+    if (!HaveX()) GTEST_SKIP() << "no X server binary (Xvfb), xterm or xdotool: scripts/setup.sh";
+    TXtermSession x("C");
+    ASSERT_TRUE(x.Started()) << x.Errors();
+    ASSERT_TRUE(x.Shows("Welcome to Tipstream Volume 6!"));
+    x.Key("Return");
+    x.Key("alt+s");
+    EXPECT_TRUE(x.Shows("A Comment Column for 1-2-3"));
+    x.Key("Escape");
+    x.Key("alt+x");
+    ASSERT_TRUE(Eventually([&] { return !x.Exit().empty(); }));
+    EXPECT_EQ(x.Exit(), "EXIT=0\n");
+}
+
+TEST(StockXterm, AClickOnAMenuTitleOpensIt) {
+    if (!HaveX()) GTEST_SKIP() << "no X server binary (Xvfb), xterm or xdotool: scripts/setup.sh";
+    TXtermSession x;
+    ASSERT_TRUE(x.Started()) << x.Errors();
+    ASSERT_TRUE(x.Shows("Welcome to Tipstream Volume 6!"));
+    x.Key("Return");
+    ASSERT_TRUE(x.Shows("Reduce Your Waste"));  // the desktop with the first tip
+    x.Click(22, 0);                             // "Utilities"
+    EXPECT_TRUE(x.Shows("Clearing Killer Keystrokes")) << "the Utilities menu opened";
+    x.Key("Escape");
+    x.Key("alt+x");
+    ASSERT_TRUE(Eventually([&] { return !x.Exit().empty(); }));
+    EXPECT_EQ(x.Exit(), "EXIT=0\n");
+}

@@ -1,0 +1,211 @@
+// The decisions the terminal layer makes once for the desktop and the title
+// screen: colour depth, character set, whether a terminal can be driven,
+// and the answer when memory runs out while it reads the terminal type.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <iterator>
+#include <new>
+#include <string>
+
+#include "term/colour_support.h"
+#include "term/locale_choice.h"
+#include "term/terminal_description.h"
+#include "term/terminal_session.h"
+
+namespace {
+
+using term::ColourDepth;
+
+TEST(ColourDepth, NoColorThenCOLORTERMThenTerminfo) {
+    struct Case {
+        term::ColourFacts facts;
+        ColourDepth depth;
+    } cases[] = {
+        {{256, false, "", false}, ColourDepth::kIndexed},
+        {{256, false, "truecolor", false}, ColourDepth::kDirect},
+        {{0, false, "truecolor", false}, ColourDepth::kDirect},  // vt100, but the terminal says
+        {{8, false, "24bit", false}, ColourDepth::kDirect},
+        {{256, true, "", false}, ColourDepth::kDirect},  // terminfo RGB or Tc
+        {{256, false, "yes", false}, ColourDepth::kIndexed},
+        {{16, false, "", false}, ColourDepth::kAnsi16},
+        {{88, false, "", false}, ColourDepth::kAnsi16},
+        {{8, false, "", false}, ColourDepth::kAnsi8},
+        {{0, false, "", false}, ColourDepth::kNone},
+        {{256, true, "truecolor", true}, ColourDepth::kNone},  // NO_COLOR wins
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(term::ChooseColourDepth(c.facts), c.depth)
+            << c.facts.terminfoColours << " " << c.facts.colorTerm;
+}
+
+TEST(ColourDepth, VgaColoursAndTheirNearestEntries) {
+    EXPECT_EQ(term::VgaColour(1), (term::Rgb{0, 0, 0xAA}));
+    EXPECT_EQ(term::VgaColour(6), (term::Rgb{0xAA, 0x55, 0}));
+    EXPECT_EQ(term::VgaColour(14), (term::Rgb{0xFF, 0xFF, 0x55}));
+    for (int i = 0; i < 16; ++i) {
+        const int index = term::NearestIndexedColour(term::VgaColour(i));
+        EXPECT_GT(index, 15) << i;
+        EXPECT_LT(index, 256) << i;
+        EXPECT_EQ(term::NearestVgaColour(term::VgaColour(i)), i);
+    }
+    EXPECT_EQ(term::NearestIndexedColour({0, 0, 0}), 16);
+    EXPECT_EQ(term::NearestIndexedColour({255, 255, 255}), 231);
+    EXPECT_EQ(term::NearestIndexedColour({0x55, 0x55, 0x55}), 240);  // the grey ramp
+    EXPECT_EQ(term::ColourParameters({0, 0, 0xAA}, true, ColourDepth::kDirect), "48;2;0;0;170");
+    EXPECT_EQ(term::ColourParameters({0, 0, 0xAA}, false, ColourDepth::kAnsi16), "34");
+    EXPECT_EQ(term::ColourParameters({0xFF, 0xFF, 0x55}, true, ColourDepth::kAnsi16), "103");
+    EXPECT_EQ(term::ColourParameters({0xFF, 0xFF, 0x55}, true, ColourDepth::kAnsi8), "43");
+    EXPECT_EQ(term::ColourParameters({1, 2, 3}, false, ColourDepth::kNone), "");
+}
+
+TEST(Charset, TheCodesetDecidesAndTheNameWhenTheLocaleCannotLoad) {
+    EXPECT_EQ(term::CharsetOf("UTF-8", "C"), term::Charset::kUtf8);
+    EXPECT_EQ(term::CharsetOf("ANSI_X3.4-1968", "en_US.UTF-8"), term::Charset::kAscii);
+    EXPECT_EQ(term::CharsetOf("ISO-8859-1", "de_DE"), term::Charset::kAscii);
+    EXPECT_EQ(term::CharsetOf(nullptr, "en_US.UTF-8"), term::Charset::kUtf8);
+    EXPECT_EQ(term::CharsetOf(nullptr, "de_DE.utf8"), term::Charset::kUtf8);
+    EXPECT_EQ(term::CharsetOf(nullptr, "C"), term::Charset::kAscii);
+    EXPECT_EQ(term::CharsetOf(nullptr, "POSIX"), term::Charset::kAscii);
+}
+
+TEST(RawModes, KeysArriveAsTypedAndOutputIsKept) {
+    termios shell{};
+    shell.c_iflag = ICRNL | IXON | ISTRIP | BRKINT | IUTF8;
+    shell.c_oflag = OPOST | ONLCR;
+    shell.c_lflag = ICANON | ECHO | ISIG | IEXTEN | ECHOE;
+    shell.c_cflag = CS7 | PARENB | CREAD;
+    const termios raw = term::RawModes(shell);
+    // Ctrl-C, Ctrl-Z and Ctrl-\ are bytes; Ctrl-S and Ctrl-Q too; Enter stays
+    // CR; 8-bit meta keeps its high bit.
+    EXPECT_FALSE(raw.c_lflag & (ICANON | ECHO | ISIG | IEXTEN));
+    EXPECT_FALSE(raw.c_iflag & (ICRNL | IXON | ISTRIP | BRKINT));
+    EXPECT_EQ(raw.c_cflag & (CSIZE | PARENB), static_cast<tcflag_t>(CS8));
+    EXPECT_EQ(raw.c_cc[VMIN], 1);
+    EXPECT_EQ(raw.c_cc[VTIME], 0);
+    // What the session does not need to change, it leaves.
+    EXPECT_EQ(raw.c_oflag, shell.c_oflag);
+    EXPECT_TRUE(raw.c_iflag & IUTF8);
+    EXPECT_TRUE(raw.c_cflag & CREAD);
+    EXPECT_TRUE(raw.c_lflag & ECHOE);
+}
+
+TEST(TerminalDescription, WhatCanBeDriven) {
+    struct Case {
+        const char* name;
+        term::Refusal refusal;
+    } cases[] = {
+        {"xterm-256color", term::Refusal::kNone},
+        {"vt100", term::Refusal::kNone},
+        {"linux", term::Refusal::kNone},
+        {"dumb", term::Refusal::kNoCursorAddressing},
+        {"", term::Refusal::kNoType},
+        {nullptr, term::Refusal::kNoType},
+        {"no-such-terminal", term::Refusal::kUnknownType},
+        {"../../etc/passwd", term::Refusal::kUnknownType},
+    };
+    for (const auto& c : cases) {
+        term::Description description;
+        EXPECT_EQ(term::Describe(c.name, description), c.refusal) << (c.name ? c.name : "null");
+    }
+    term::Description xterm;
+    ASSERT_EQ(term::Describe("xterm-256color", xterm), term::Refusal::kNone);
+    EXPECT_EQ(xterm.colours, 256);
+    EXPECT_EQ(xterm.MoveTo(0, 0), "\x1b[1;1H");
+    EXPECT_EQ(xterm.MoveTo(24, 79), "\x1b[25;80H");
+    EXPECT_EQ(xterm.enterAlternate.rfind("\x1b[?1049h", 0), 0u);
+    EXPECT_FALSE(xterm.dim.empty());
+    term::Description vt100;
+    ASSERT_EQ(term::Describe("vt100", vt100), term::Refusal::kNone);
+    EXPECT_EQ(vt100.colours, 0);
+    EXPECT_TRUE(vt100.dim.empty());  // disabled items are underlined there
+    EXPECT_FALSE(vt100.underline.empty());
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+
+// Bytes of address space in use now.
+long AddressSpaceInUse() {
+    long pages = 0;
+    if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%ld", &pages) != 1) pages = 0;
+        std::fclose(statm);
+    }
+    return pages * sysconf(_SC_PAGESIZE);
+}
+
+// How reading a known type ends; the library's own exit on lack of memory
+// would be 1.
+constexpr int kRead = 10, kCalledUnknown = 11, kOutOfMemory = 12;
+
+// In a child: every free byte of the heap taken under a limit of the
+// address space in use, then `budget` bytes more allowed.
+int DescribeWithBudget(size_t budget) {
+    term::Description description;
+    term::Describe("no-such-terminal", description);  // nothing left loaded
+    const long inUse = AddressSpaceInUse();
+    rlimit limit{};
+    limit.rlim_cur = static_cast<rlim_t>(inUse);
+    limit.rlim_max = RLIM_INFINITY;
+    setrlimit(RLIMIT_AS, &limit);
+    constexpr size_t kBlock = 1024;
+    static void* taken[1 << 16];
+    size_t count = 0;
+    while (count < std::size(taken) && (taken[count] = std::malloc(kBlock)) != nullptr) ++count;
+    limit.rlim_cur = static_cast<rlim_t>(inUse + static_cast<long>(budget));
+    setrlimit(RLIMIT_AS, &limit);
+    try {
+        return term::Describe("xterm-256color", description) == term::Refusal::kNone
+                   ? kRead
+                   : kCalledUnknown;
+    } catch (const std::bad_alloc&) {
+        return kOutOfMemory;
+    }
+}
+
+constexpr const char* kBudgetVariable = "TIPSTREAM_MEMORY_BUDGET";
+
+// Run by the test below in a fresh process of this program, so that what
+// earlier tests left in the heap plays no part.
+TEST(TerminalDescription, DescribeWithBudgetChild) {
+    const char* budget = std::getenv(kBudgetVariable);
+    if (budget == nullptr) GTEST_SKIP() << "started by LackOfMemoryIsNeverCalledAnUnknownTerminal";
+    _exit(DescribeWithBudget(std::strtoul(budget, nullptr, 10)));
+}
+
+TEST(TerminalDescription, LackOfMemoryIsNeverCalledAnUnknownTerminal) {
+    if (kSanitized) GTEST_SKIP() << "the sanitizer's allocator does not run out this way";
+    char self[4096] = {};
+    ASSERT_GT(readlink("/proc/self/exe", self, sizeof self - 1), 0);
+    int read = 0, outOfMemory = 0;
+    for (size_t budget = 0; budget <= 1 << 20; budget += 32 << 10) {
+        pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            setenv(kBudgetVariable, std::to_string(budget).c_str(), 1);
+            execl(self, self, "--gtest_filter=TerminalDescription.DescribeWithBudgetChild",
+                  static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFEXITED(status)) << budget;
+        const int outcome = WEXITSTATUS(status);
+        EXPECT_TRUE(outcome == kRead || outcome == kOutOfMemory)
+            << outcome << " with " << budget << " bytes to spare";
+        read += outcome == kRead;
+        outOfMemory += outcome == kOutOfMemory;
+    }
+    EXPECT_GT(outOfMemory, 0) << "memory never ran out";
+    EXPECT_GT(read, 0) << "memory never sufficed";
+}
+
+}  // namespace
