@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <pty.h>
 #include <signal.h>
 #include <unistd.h>
@@ -18,6 +19,17 @@ std::string ReadAvailable(int fd) {
     ssize_t n = 0;
     while ((n = read(fd, buffer, sizeof buffer)) > 0) got.append(buffer, static_cast<size_t>(n));
     fcntl(fd, F_SETFL, flags);
+    return got;
+}
+
+// Reads until `expected` has come, or the deadline has passed.
+std::string ReadUntil(int fd, const std::string& expected, int timeoutMs = 5000) {
+    std::string got;
+    while (got.size() < expected.size()) {
+        pollfd ready{fd, POLLIN, 0};
+        if (poll(&ready, 1, timeoutMs) <= 0) break;
+        got += ReadAvailable(fd);
+    }
     return got;
 }
 
@@ -76,9 +88,9 @@ TEST(ConsoleWriterTest, ATerminalGetsEveryLineAtOnce) {
     ASSERT_EQ(openpty(&controller, &terminal, nullptr, nullptr, nullptr), 0);
     ConsoleWriter out(terminal);
     out.WriteLine("Removing OLD");
-    usleep(20000);
-    // The terminal shows "\n" as CR LF.
-    EXPECT_EQ(ReadAvailable(controller), "Removing OLD\r\n");
+    // Nothing is flushed: the line is there because a terminal gets it at
+    // once. The terminal shows "\n" as CR LF.
+    EXPECT_EQ(ReadUntil(controller, "Removing OLD\r\n"), "Removing OLD\r\n");
     close(terminal);
     close(controller);
 }
