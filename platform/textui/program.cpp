@@ -24,6 +24,10 @@ constexpr auto autoRepeatRate = std::chrono::milliseconds(100);
 TProgram::TProgram(TScreenDriver& driver)
     : TGroup(TRect(0, 0, driver.Columns(), driver.Rows())), display_(driver) {
     application = this;
+    // A program starts with the framework's starting commands, whatever an
+    // earlier one in the same process left.
+    SetCommands(StartingCommandSet());
+    commandSetChanged = false;
     ResetApplicationPalettes();
     state = sfVisible | sfSelected | sfFocused | sfModal | sfExposed;
     options = 0;

@@ -8,11 +8,13 @@
 #include "group.h"
 #include "keys.h"
 
-TCommandSet TView::curCommandSet = [] {
+TCommandSet TView::StartingCommandSet() {
     TCommandSet s = TCommandSet::All();
     for (uint16_t c : {cmZoom, cmClose, cmResize, cmNext, cmPrev}) s.DisableCmd(c);
     return s;
-}();
+}
+
+TCommandSet TView::curCommandSet = TView::StartingCommandSet();
 bool TView::commandSetChanged = false;
 TPoint TView::shadowSize = {2, 1};
 bool TView::showMarkers = false;

@@ -154,6 +154,8 @@ class TView {
     static void EnableCommand(uint16_t command);
     static void DisableCommand(uint16_t command);
     static void GetCommands(TCommandSet& commands) { commands = curCommandSet; }
+    // Every command but the window commands, which a selected window enables.
+    static TCommandSet StartingCommandSet();
     static void SetCommands(const TCommandSet& commands);
     // Set when the command set changed since the last idle pass.
     static bool commandSetChanged;

@@ -2,9 +2,7 @@
 // shell's job control, and the decisions the title screen and the desktop
 // make alike for the colours, the character set and terminals that cannot
 // be driven.
-#include <chrono>
 #include <string>
-#include <thread>
 
 #include "e2e_support.h"
 
@@ -26,23 +24,6 @@ bool AllAscii(const std::string& text) {
     return true;
 }
 
-// Waits until the condition holds, at most five seconds.
-template <typename Condition>
-bool Eventually(Condition condition) {
-    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (std::chrono::steady_clock::now() < end) {
-        if (condition()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return condition();
-}
-
-std::string Format(TmuxSession& t, const std::string& format) {
-    std::string value = t.Tmux("display -p -t 0 " + TmuxSession::Quote(format));
-    while (!value.empty() && value.back() == '\n') value.pop_back();
-    return value;
-}
-
 size_t Count(const std::string& text, const std::string& what) {
     size_t count = 0;
     for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
@@ -52,7 +33,7 @@ size_t Count(const std::string& text, const std::string& what) {
 
 // Types a line into the shell of the pane.
 void TypeLine(TmuxSession& t, const std::string& line) {
-    t.Tmux("send-keys -t 0 -l " + TmuxSession::Quote(line));
+    t.Type(line);
     t.Keys("Enter");
 }
 
@@ -73,28 +54,29 @@ TEST(JobControl, AStoppedReaderGivesTheTerminalBackAndComesBackWhole) {
         SCOPED_TRACE(resized ? "resized while stopped" : "same size");
         const size_t stops = Count(t.Screen(), "Stopped");
         ASSERT_EQ(std::system(("kill -TSTP " + pid).c_str()), 0);
-        ASSERT_TRUE(Eventually([&] { return Count(t.Screen(), "Stopped") > stops; })) << t.Screen();
+        ASSERT_TRUE(t.WaitUntil([&] { return Count(t.Screen(), "Stopped") > stops; }))
+            << t.Screen();
         // The shell has its terminal back: its modes, the main screen, no
         // mouse reporting.
-        EXPECT_EQ(Format(t, "#{alternate_on}"), "0");
-        EXPECT_EQ(Format(t, "#{mouse_any_flag}"), "0");
+        EXPECT_EQ(t.Format("#{alternate_on}"), "0");
+        EXPECT_EQ(t.Format("#{mouse_any_flag}"), "0");
         const size_t sane = Count(t.Screen(), "SANE");
         TypeLine(t, "stty -g > during; cmp -s before during && echo sane | tr a-z A-Z");
-        EXPECT_TRUE(Eventually([&] { return Count(t.Screen(), "SANE") > sane; })) << t.Screen();
+        EXPECT_TRUE(t.WaitUntil([&] { return Count(t.Screen(), "SANE") > sane; })) << t.Screen();
         if (resized) t.Tmux("resize-window -t 0 -x 100 -y 30");
         TypeLine(t, "fg");
         if (!resized) {
-            EXPECT_TRUE(Eventually([&] { return t.Screen() == shown; })) << t.Screen();
+            EXPECT_TRUE(t.WaitUntil([&] { return t.Screen() == shown; })) << t.Screen();
         } else {
             // Drawn again whole at the size the terminal has now.
-            EXPECT_TRUE(Eventually([&] {
+            EXPECT_TRUE(t.WaitUntil([&] {
                 return t.Line(29).rfind(" F1 Help", 0) == 0 &&
                        t.Screen().find("Welcome to Tipstream Volume 6!") != std::string::npos;
             })) << t.Screen();
             EXPECT_EQ(t.Screen().find("Stopped"), std::string::npos) << t.Screen();
         }
-        EXPECT_EQ(Format(t, "#{alternate_on}"), "1");
-        EXPECT_EQ(Format(t, "#{mouse_any_flag}"), "1");
+        EXPECT_EQ(t.Format("#{alternate_on}"), "1");
+        EXPECT_EQ(t.Format("#{mouse_any_flag}"), "1");
     }
 
     // Ctrl-Z and Ctrl-C are keys of the reader: it goes on taking keys.
@@ -106,7 +88,7 @@ TEST(JobControl, AStoppedReaderGivesTheTerminalBackAndComesBackWhole) {
     t.Keys("Escape");
     t.Keys("Escape");
     t.Keys("M-x");
-    ASSERT_TRUE(Eventually([&] { return Format(t, "#{alternate_on}") == "0"; }));
+    ASSERT_TRUE(t.WaitUntil([&] { return t.Format("#{alternate_on}") == "0"; }));
     TypeLine(t, "echo rc=$? | tr a-z A-Z");
     EXPECT_TRUE(t.WaitFor("RC=0")) << t.Screen();
     TypeLine(t, "stty -g > after; cmp -s before after && echo restored | tr a-z A-Z");
@@ -120,10 +102,10 @@ TEST(TerminalDecisions, TheTitleScreenAndTheDesktopAgree) {
     };
     // Direct colour that only COLORTERM promises: both in 24-bit colour.
     {
-        TmuxSession t("cd /tmp && LANG=C.UTF-8 LC_ALL=C.UTF-8 TERM=vt100 COLORTERM=truecolor " +
-                          TsviewPath() + " +e",
-                      100, 40);
-        ASSERT_TRUE(Eventually([&] { return HasQuadrants(t.Screen()); })) << t.Screen();
+        TmuxSession t(
+            "LANG=C.UTF-8 LC_ALL=C.UTF-8 TERM=vt100 COLORTERM=truecolor " + TsviewPath() + " +e",
+            100, 40);
+        ASSERT_TRUE(t.WaitUntil([&] { return HasQuadrants(t.Screen()); })) << t.Screen();
         const std::string title = t.StyledScreen();
         EXPECT_NE(title.find("8;2;"), std::string::npos) << "title screen in 24-bit colour";
         t.Keys("Enter");
@@ -138,9 +120,8 @@ TEST(TerminalDecisions, TheTitleScreenAndTheDesktopAgree) {
     }
     // A locale that is not UTF-8: ASCII in both.
     {
-        TmuxSession t("cd /tmp && LANG=C LC_ALL=C TERM=xterm-256color " + TsviewPath() + " +e", 100,
-                      40);
-        ASSERT_TRUE(Eventually([&] { return t.Screen().find('#') != std::string::npos; }))
+        TmuxSession t("LANG=C LC_ALL=C TERM=xterm-256color " + TsviewPath() + " +e", 100, 40);
+        ASSERT_TRUE(t.WaitUntil([&] { return t.Screen().find('#') != std::string::npos; }))
             << t.Screen();
         EXPECT_TRUE(AllAscii(t.Screen())) << t.Screen();
         t.Keys("Enter");
@@ -155,19 +136,18 @@ TEST(TerminalDecisions, TheTitleScreenAndTheDesktopAgree) {
     for (const Case& c : {Case{"TERM=dumb", "cannot drive the terminal type \"dumb\""},
                           Case{"TERM=", "no terminal type: TERM is not set"}}) {
         SCOPED_TRACE(c.environment);
-        TmuxSession t("cd /tmp && LANG=C.UTF-8 " + std::string(c.environment) + " " + TsviewPath() +
-                      " +e");
+        TmuxSession t("LANG=C.UTF-8 " + std::string(c.environment) + " " + TsviewPath() + " +e");
         ASSERT_TRUE(t.WaitFor("EXIT=1", 2000)) << t.Screen();
         EXPECT_NE(t.Screen().find(std::string("tsview: ") + c.what), std::string::npos)
             << t.Screen();
         EXPECT_FALSE(HasQuadrants(t.Screen()));
-        EXPECT_EQ(Format(t, "#{mouse_any_flag}"), "0");
+        EXPECT_EQ(t.Format("#{mouse_any_flag}"), "0");
     }
 }
 
 TEST(TerminalDecisions, CtrlCEndsTheTitleScreenAndTheReaderGoesOn) {
-    TmuxSession t("cd /tmp && " + utf8Terminal + " " + TsviewPath() + " +e", 100, 40);
-    ASSERT_TRUE(Eventually([&] { return HasQuadrants(t.Screen()); })) << t.Screen();
+    TmuxSession t("" + utf8Terminal + " " + TsviewPath() + " +e", 100, 40);
+    ASSERT_TRUE(t.WaitUntil([&] { return HasQuadrants(t.Screen()); })) << t.Screen();
     t.Keys("C-c");
     ASSERT_TRUE(t.WaitFor("Welcome to Tipstream Volume 6!")) << t.Screen();
     EXPECT_FALSE(HasQuadrants(t.Screen()));

@@ -40,7 +40,10 @@ constexpr char kEnterAlternate[] = "\x1b[?1049h";
 // terminal modes.
 class ProbeShell {
   public:
-    ProbeShell() : pane_("env PS1='$ ' bash --norc --noprofile", 100, 30) { pane_.WaitFor("$"); }
+    ProbeShell()
+        : pane_("env PS1='$ ' LANG=C.UTF-8 LC_ALL=C.UTF-8 bash --norc --noprofile", 100, 30) {
+        pane_.WaitFor("$");
+    }
 
     TmuxSession& Pane() { return pane_; }
     bool Alternate() { return pane_.Format("#{alternate_on}") == "1"; }

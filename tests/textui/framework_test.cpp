@@ -105,6 +105,21 @@ TEST(CommandSets, ChangesAreBroadcastAtTheNextIdlePass) {
     TView::EnableCommand(cmOne);
 }
 
+TEST(CommandSets, EachProgramStartsWithTheStartingCommands) {
+    THeadlessDriver screen(80, 25);
+    {
+        TestApp first(screen);
+        TView::DisableCommand(cmQuit);
+        TView::EnableCommand(cmZoom);
+    }
+    TestApp second(screen);
+    EXPECT_TRUE(TView::CommandEnabled(cmQuit));
+    EXPECT_TRUE(TView::CommandEnabled(cmOne));
+    for (uint16_t c : {cmZoom, cmClose, cmResize, cmNext, cmPrev}) {
+        EXPECT_FALSE(TView::CommandEnabled(c)) << c;
+    }
+}
+
 TEST(StaticText, CentresBreaksAndWraps) {
     struct Case {
         const char* text;
