@@ -2,26 +2,47 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
+#include <string>
+
 #include "graph_constants.h"
 #include "term/terminal_session.h"
 #include "terminal_picture.h"
 
 namespace {
 
-CellColours CellColoursFor(term::ColourDepth depth) {
-    switch (depth) {
-        case term::ColourDepth::kDirect:
-            return CellColours::kTrueColour;
-        case term::ColourDepth::kIndexed:
-            return CellColours::kIndexed;
-        case term::ColourDepth::kAnsi16:
-            return CellColours::kAnsi16;
-        case term::ColourDepth::kAnsi8:
-            return CellColours::kAnsi8;
-        case term::ColourDepth::kNone:
-            break;
+// Removes every kitty image from the screen: clearing the text does not.
+constexpr char kDeleteKittyImages[] = "\x1b_Ga=d,q=2\x1b\\";
+constexpr char kClearScreen[] = "\x1b[0m\x1b[H\x1b[2J";
+
+bool EnvironmentSet(const char* name) {
+    const char* value = std::getenv(name);
+    return value && *value;
+}
+
+std::string Environment(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+DisplayFacts CurrentDisplayFacts(const TerminalTraits& traits, const TerminalAbilities& abilities) {
+    DisplayFacts facts;
+    facts.sixel = abilities.sixel;
+    facts.inside_tmux = abilities.inside_tmux;
+    facts.term = traits.description.name;
+    facts.term_program = Environment("TERM_PROGRAM");
+    facts.kitty_window = EnvironmentSet("KITTY_WINDOW_ID");
+    facts.colours = traits.colours;
+    facts.charset = traits.charset;
+    facts.geometry = CurrentTerminalGeometry();
+    // The window's size in pixels as it is now, else as the terminal answered.
+    if ((facts.geometry.pixel_width <= 0 || facts.geometry.pixel_height <= 0) &&
+        abilities.pixel_size) {
+        facts.geometry.pixel_width = abilities.pixel_size->first;
+        facts.geometry.pixel_height = abilities.pixel_size->second;
     }
-    return CellColours::kNone;
+    facts.sixel_limit = abilities.sixel_geometry;
+    return facts;
 }
 
 }  // namespace
@@ -39,8 +60,7 @@ void TerminalDevice::Open(int /*width*/, int /*height*/) {
     const term::Description& d = traits_.description;
     // Entered before asking, so that anything a terminal makes of the
     // question lands on the screen that the picture clears.
-    term::PushMode(d.enterAlternate + d.hideCursor,
-                   "\x1b[0m\x1b[H\x1b[2J" + d.leaveAlternate + d.showCursor);
+    term::PushMode(d.enterAlternate + d.hideCursor, kClearScreen + d.leaveAlternate + d.showCursor);
     abilities_ = QueryTerminalAbilities();
 }
 
@@ -48,15 +68,19 @@ void TerminalDevice::Show(const Framebuffer& pixels, std::span<const Rgb> colour
     if (!open_) return;
     shown_ = pixels;
     shown_colours_.assign(colours.begin(), colours.end());
-    TerminalGeometry geometry = CurrentTerminalGeometry();
-    if ((geometry.pixel_width <= 0 || geometry.pixel_height <= 0) && abilities_.pixel_size) {
-        geometry.pixel_width = abilities_.pixel_size->first;
-        geometry.pixel_height = abilities_.pixel_size->second;
+    const PictureRequest request = ChoosePicture(CurrentDisplayFacts(traits_, abilities_));
+    const RenderedPicture picture = RenderPicture(pixels, colours, request);
+    std::string out = kClearScreen;
+    if (picture.format == PictureFormat::kKitty) {
+        out += kDeleteKittyImages;
+        if (!kitty_mode_) {
+            // So that no image outlives the screen, on closegraph or a stop.
+            term::PushMode("", kDeleteKittyImages);
+            kitty_mode_ = true;
+        }
     }
-    const CellGlyphs glyphs =
-        traits_.charset == term::Charset::kUtf8 ? CellGlyphs::kUnicode : CellGlyphs::kAscii;
-    term::Write(EncodePicture(pixels, colours, abilities_, geometry,
-                              CellColoursFor(traits_.colours), glyphs));
+    out += picture.bytes;
+    term::Write(out);
 }
 
 void TerminalDevice::Redraw() {
@@ -70,6 +94,8 @@ void TerminalDevice::Close() {
     if (!open_) return;
     open_ = false;
     shown_.reset();
+    if (kitty_mode_) term::PopMode();
+    kitty_mode_ = false;
     term::PopMode();
 }
 

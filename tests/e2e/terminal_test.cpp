@@ -140,8 +140,12 @@ TEST(TerminalDecisions, TheTitleScreenAndTheDesktopAgree) {
     {
         TmuxSession t("cd /tmp && LANG=C LC_ALL=C TERM=xterm-256color " + TsviewPath() + " +e", 100,
                       40);
-        ASSERT_TRUE(Eventually([&] { return t.Screen().find('#') != std::string::npos; }))
-            << t.Screen();
+        // The picture in ASCII characters, before the desktop's menu bar.
+        ASSERT_TRUE(Eventually([&] {
+            const std::string screen = t.Screen();
+            return screen.find_first_not_of(" \n") != std::string::npos &&
+                   screen.find("Spreadsheet") == std::string::npos;
+        })) << t.Screen();
         EXPECT_TRUE(AllAscii(t.Screen())) << t.Screen();
         t.Keys("Enter");
         ASSERT_TRUE(t.WaitFor("Welcome to Tipstream Volume 6!"));
