@@ -2,8 +2,11 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "graph_constants.h"
 #include "term/terminal_session.h"
@@ -25,7 +28,20 @@ std::string Environment(const char* name) {
     return value ? value : "";
 }
 
-DisplayFacts CurrentDisplayFacts(const TerminalTraits& traits, const TerminalAbilities& abilities) {
+// A cell's pixels from the terminal's answer and the cells there were when
+// it answered: the font stays when the window is resized, the answer does
+// not follow.
+std::optional<std::pair<int, int>> AnsweredCellSize(const TerminalAbilities& abilities) {
+    if (!abilities.pixel_size) return std::nullopt;
+    const TerminalGeometry geometry = CurrentTerminalGeometry();
+    const int width = abilities.pixel_size->first / std::max(geometry.columns, 1);
+    const int height = abilities.pixel_size->second / std::max(geometry.rows, 1);
+    if (width <= 0 || height <= 0) return std::nullopt;
+    return std::pair{width, height};
+}
+
+DisplayFacts CurrentDisplayFacts(const TerminalTraits& traits, const TerminalAbilities& abilities,
+                                 const std::optional<std::pair<int, int>>& answered_cell) {
     DisplayFacts facts;
     facts.sixel = abilities.sixel;
     facts.inside_tmux = abilities.inside_tmux;
@@ -35,11 +51,10 @@ DisplayFacts CurrentDisplayFacts(const TerminalTraits& traits, const TerminalAbi
     facts.colours = traits.colours;
     facts.charset = traits.charset;
     facts.geometry = CurrentTerminalGeometry();
-    // The window's size in pixels as it is now, else as the terminal answered.
-    if ((facts.geometry.pixel_width <= 0 || facts.geometry.pixel_height <= 0) &&
-        abilities.pixel_size) {
-        facts.geometry.pixel_width = abilities.pixel_size->first;
-        facts.geometry.pixel_height = abilities.pixel_size->second;
+    // The window's pixels as the kernel has them now, else from the answer.
+    if ((facts.geometry.pixel_width <= 0 || facts.geometry.pixel_height <= 0) && answered_cell) {
+        facts.geometry.pixel_width = answered_cell->first * facts.geometry.columns;
+        facts.geometry.pixel_height = answered_cell->second * facts.geometry.rows;
     }
     facts.sixel_limit = abilities.sixel_geometry;
     return facts;
@@ -62,13 +77,15 @@ void TerminalDevice::Open(int /*width*/, int /*height*/) {
     // question lands on the screen that the picture clears.
     term::PushMode(d.enterAlternate + d.hideCursor, kClearScreen + d.leaveAlternate + d.showCursor);
     abilities_ = QueryTerminalAbilities();
+    answered_cell_ = AnsweredCellSize(abilities_);
 }
 
 void TerminalDevice::Show(const Framebuffer& pixels, std::span<const Rgb> colours) {
     if (!open_) return;
     shown_ = pixels;
     shown_colours_.assign(colours.begin(), colours.end());
-    const PictureRequest request = ChoosePicture(CurrentDisplayFacts(traits_, abilities_));
+    const PictureRequest request =
+        ChoosePicture(CurrentDisplayFacts(traits_, abilities_, answered_cell_));
     const RenderedPicture picture = RenderPicture(pixels, colours, request);
     std::string out = kClearScreen;
     if (picture.format == PictureFormat::kKitty) {

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "adapter_detection.h"
@@ -29,6 +30,7 @@ class TerminalDevice : public GraphicsDevice {
     bool kitty_mode_ = false;  // a mode that deletes the images is pushed
     TerminalTraits traits_;
     TerminalAbilities abilities_;
+    std::optional<std::pair<int, int>> answered_cell_;  // pixels, from the answer
     std::optional<Framebuffer> shown_;
     std::vector<Rgb> shown_colours_;
 };

@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,11 +32,21 @@ struct TerminalSetup {
     std::string primary = "\x1b[?62;22c";  // no sixel
     std::string secondary = "\x1b[>41;380;0c";
     std::string pixels;  // the answer to the pixel-size question, none if empty
+    // The window's size after the first sixel image, when it changes.
+    std::optional<winsize> resize;
 };
+
+// Whether a whole sixel image was sent after `from`.
+bool SixelImageAfter(const std::string& output, size_t from) {
+    const size_t start = output.find("\x1bP", from);
+    return start != std::string::npos && output.find("\x1b\\", start) != std::string::npos;
+}
 
 // Runs the probe for the EGA screen, answers the question once it is asked
 // and types a key with the answers, which ends the wait as soon as the
-// picture is out. Gives all the probe wrote until it exited.
+// picture is out; with a resize, the window changes once the first image is
+// out, and the key follows the image drawn again. Gives all the probe wrote
+// until it exited.
 std::string RunProbe(const TerminalSetup& setup) {
     ScratchFolder home("title-pty");
     std::vector<std::string> environment = setup.environment;
@@ -61,6 +73,10 @@ std::string RunProbe(const TerminalSetup& setup) {
 
     std::string output;
     bool answered = false;
+    size_t resized_at = std::string::npos;  // the output's length when it was
+    auto type = [&](const std::string& keys) {
+        EXPECT_EQ(write(master, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
+    };
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     // Read to the end: the terminal closes when the probe has exited.
     while (std::chrono::steady_clock::now() < deadline) {
@@ -72,10 +88,15 @@ std::string RunProbe(const TerminalSetup& setup) {
         output.append(buffer, static_cast<size_t>(got));
         if (!answered && output.find(kPrimaryAttributesQuestion) != std::string::npos) {
             // In the order terminals answer: the primary attributes last.
-            const std::string answers = setup.pixels + setup.secondary + setup.primary + "x";
-            EXPECT_EQ(write(master, answers.data(), answers.size()),
-                      static_cast<ssize_t>(answers.size()));
+            type(setup.pixels + setup.secondary + setup.primary + (setup.resize ? "" : "x"));
             answered = true;
+        } else if (setup.resize && resized_at == std::string::npos && SixelImageAfter(output, 0)) {
+            // The kernel tells the probe with SIGWINCH.
+            EXPECT_EQ(ioctl(master, TIOCSWINSZ, &*setup.resize), 0);
+            resized_at = output.size();
+        } else if (resized_at != std::string::npos && SixelImageAfter(output, resized_at)) {
+            type("x");
+            resized_at = output.size() + 1;  // typed once
         }
     }
     EXPECT_TRUE(answered) << "the terminal was never asked";
@@ -130,26 +151,56 @@ bool Contains(const std::string& text, const char* part) {
 const std::vector<std::string> kUtf8Xterm = {"TERM=xterm-256color", "LANG=C.UTF-8",
                                              "COLORTERM=truecolor"};
 
-// 600 x 420 pixels in 100 x 35 cells of 6 x 12: the largest 4:3 image above
-// the last row is 544 x 408, placed from the cell where the cursor is sent.
-TEST(TitleScreenInAPty, ASixelTerminalGetsASixelImageThatFitsItsWindow) {
+struct PlacedImage {
+    int row = 0, column = 0;  // 1-based, where the cursor was sent
+    RgbImage image;
+};
+
+// The last sixel image of the picture and where it was put.
+PlacedImage LastSixelImage(const std::string& picture) {
+    PlacedImage placed;
+    const size_t dcs = picture.rfind("\x1bP");
+    if (dcs == std::string::npos) {
+        ADD_FAILURE() << "no sixel image";
+        return placed;
+    }
+    const size_t move = picture.rfind("\x1b[", dcs);
+    EXPECT_EQ(std::sscanf(picture.c_str() + move, "\x1b[%d;%dH", &placed.row, &placed.column), 2);
+    placed.image = DecodeSixelImage(std::string_view(picture).substr(dcs));
+    return placed;
+}
+
+TerminalSetup SixelXterm() {
     TerminalSetup setup;
     setup.environment = kUtf8Xterm;
     setup.primary = "\x1b[?62;4;22c";
     setup.pixels = "\x1b[4;420;600t";
-    const std::string picture = Picture(RunProbe(setup));
-    const size_t dcs = picture.find("\x1bP");
-    ASSERT_NE(dcs, std::string::npos) << "no sixel image";
-    EXPECT_FALSE(HasBlockElements(picture));
+    return setup;
+}
 
-    const size_t move = picture.rfind("\x1b[", dcs);
-    int row = 0, column = 0;
-    ASSERT_EQ(std::sscanf(picture.c_str() + move, "\x1b[%d;%dH", &row, &column), 2);
-    const RgbImage image = DecodeSixelImage(std::string_view(picture).substr(dcs));
-    EXPECT_EQ(image.width, 544);
-    EXPECT_EQ(image.height, 408);
-    EXPECT_LE((column - 1) * 6 + image.width, 600);
-    EXPECT_LE((row - 1) * 12 + image.height, 420 - 12) << "the last row stays free";
+// 600 x 420 pixels in 100 x 35 cells of 6 x 12: the largest 4:3 image above
+// the last row is 544 x 408, placed from the cell where the cursor is sent.
+TEST(TitleScreenInAPty, ASixelTerminalGetsASixelImageThatFitsItsWindow) {
+    const std::string picture = Picture(RunProbe(SixelXterm()));
+    EXPECT_FALSE(HasBlockElements(picture));
+    const PlacedImage placed = LastSixelImage(picture);
+    EXPECT_EQ(placed.image.width, 544);
+    EXPECT_EQ(placed.image.height, 408);
+    EXPECT_LE((placed.column - 1) * 6 + placed.image.width, 600);
+    EXPECT_LE((placed.row - 1) * 12 + placed.image.height, 420 - 12) << "the last row stays free";
+}
+
+// Made smaller, to 80 x 30 cells, the window is 480 x 360 pixels by the
+// cell size answered at the start: the image drawn again is 464 x 348.
+TEST(TitleScreenInAPty, AfterAResizeTheSixelImageFitsTheNewWindow) {
+    TerminalSetup setup = SixelXterm();
+    setup.resize = winsize{30, 80, 0, 0};
+    const std::string picture = Picture(RunProbe(setup));
+    const PlacedImage placed = LastSixelImage(picture);
+    EXPECT_EQ(placed.image.width, 464);
+    EXPECT_EQ(placed.image.height, 348);
+    EXPECT_LE((placed.column - 1) * 6 + placed.image.width, 480);
+    EXPECT_LE((placed.row - 1) * 12 + placed.image.height, 360 - 12);
 }
 
 TEST(TitleScreenInAPty, KittyGetsAKittyGraphicsImageAndItIsDeletedAfterwards) {
