@@ -14,7 +14,8 @@
 
 namespace {
 
-// Removes every kitty image from the screen: clearing the text does not.
+// Deletes every kitty image: they lie on a layer of their own, which
+// clearing the text need not touch.
 constexpr char kDeleteKittyImages[] = "\x1b_Ga=d,q=2\x1b\\";
 constexpr char kClearScreen[] = "\x1b[0m\x1b[H\x1b[2J";
 

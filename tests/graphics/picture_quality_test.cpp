@@ -28,10 +28,11 @@ struct FamilyCase {
 constexpr FamilyCase kFamilies[] = {{"EGA/VGA", EGA}, {"Hercules", HercMono}, {"CGA", CGA}};
 
 // The errors of the encoders libchafa replaced, measured by this test's
-// drawing back against the same screens while both were in the tree (the
-// quadrant cells sampled point-wise, in direct colour; the sixel image at
-// the screen's width, rows repeated or dropped to four thirds as high).
-// The new output must come within 0.7 of them.
+// drawing back against the same screens while both were in the tree: the
+// quadrant cells (each cell the two colours covering most of it, in direct
+// colour) and the sixel image at the screen's width, rows repeated or
+// dropped to four thirds as high. The new output must come within 0.7 of
+// them.
 constexpr double kBetterBy = 0.7;
 
 struct SymbolCase {
