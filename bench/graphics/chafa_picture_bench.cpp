@@ -1,8 +1,7 @@
 // Drawing the EGA title screen and rendering it through libchafa, as the
 // terminal would be sent it. Goal: 30 ms of CPU (all threads) for drawing
 // and rendering together, as symbols at 200 x 60 and as sixel for a
-// 1200 x 900 pixel window. Our own sixel encoder is timed beside libchafa's
-// at the size both can make.
+// 1200 x 900 pixel window.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -13,7 +12,6 @@
 #include "graphics/graph.h"
 #include "graphics/graphics_device.h"
 #include "graphics/memory_device.h"
-#include "graphics/sixel_encoder.h"
 #include "titlescreen/title_drawing.h"
 
 namespace {
@@ -97,19 +95,7 @@ ShownScreen EgaTitleScreen() {
     return screen;
 }
 
-// 640 x 480: the one size our encoder makes of the EGA screen.
-void BM_EncodeSixel640x480Ours(benchmark::State& state) {
-    const ShownScreen screen = EgaTitleScreen();
-    std::string out;
-    for (auto _ : state) {
-        out.clear();
-        AppendSixelImage(screen.pixels, screen.colours, 480, out);
-        benchmark::DoNotOptimize(out.data());
-    }
-    state.counters["bytes"] = static_cast<double>(out.size());
-}
-BENCHMARK(BM_EncodeSixel640x480Ours)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
-
+// 640 x 480, the rendering alone.
 void BM_EncodeSixel640x480Chafa(benchmark::State& state) {
     const ShownScreen screen = EgaTitleScreen();
     PictureRequest request;

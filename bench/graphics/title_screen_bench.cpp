@@ -1,12 +1,15 @@
 // Drawing the EGA title screen and turning it into what the terminal is
-// sent: a sixel image, or quadrant cells. Goals: 50 ms (sixel) and 20 ms
-// (cells) of CPU for drawing and showing together.
+// sent, chosen as the terminal device chooses it: symbol cells, or a sixel
+// or kitty image fitted to the window. Goal: 30 ms of CPU (all threads)
+// for drawing and showing together at 200 x 60.
 #include <benchmark/benchmark.h>
 
 #include <string>
+#include <utility>
 
 #include "graphics/builtin_drivers.h"
 #include "graphics/builtin_fonts.h"
+#include "graphics/chafa_picture.h"
 #include "graphics/graph.h"
 #include "graphics/graphics_device.h"
 #include "graphics/memory_device.h"
@@ -15,24 +18,31 @@
 
 namespace {
 
-// Encodes every screen it is shown, as the terminal device does, into memory.
+// Renders every screen it is shown, as the terminal device does, into memory.
 class EncodingDevice : public GraphicsDevice {
   public:
-    EncodingDevice(TerminalAbilities abilities, TerminalGeometry geometry)
-        : abilities_(abilities), geometry_(geometry) {}
+    explicit EncodingDevice(DisplayFacts facts) : facts_(std::move(facts)) {}
     int DetectAdapter() override { return VGA; }
     void Open(int, int) override {}
     void Show(const Framebuffer& pixels, std::span<const Rgb> colours) override {
-        output_ = EncodePicture(pixels, colours, abilities_, geometry_, CellColours::kTrueColour);
+        output_ = RenderPicture(pixels, colours, ChoosePicture(facts_)).bytes;
     }
     void Close() override {}
     const std::string& Output() const { return output_; }
 
   private:
-    TerminalAbilities abilities_;
-    TerminalGeometry geometry_;
+    DisplayFacts facts_;
     std::string output_;
 };
+
+DisplayFacts Terminal(const char* term, TerminalGeometry geometry) {
+    DisplayFacts facts;
+    facts.term = term;
+    facts.colours = term::ColourDepth::kDirect;
+    facts.charset = term::Charset::kUtf8;
+    facts.geometry = geometry;
+    return facts;
+}
 
 void RegisterGraphics() {
     registerdriver(HercDriver());
@@ -73,25 +83,36 @@ void ShowEgaTitleScreen(benchmark::State& state, EncodingDevice& device) {
     SetGraphicsDevice(nullptr);
 }
 
+// A window of 100 x 35 cells, 600 x 420 pixels.
 void BM_ShowEgaTitleScreenAsSixel(benchmark::State& state) {
-    TerminalAbilities sixel;
-    sixel.sixel = true;
-    EncodingDevice device(sixel, {160, 50, 1600, 1000});
+    DisplayFacts facts = Terminal("xterm", {100, 35, 600, 420});
+    facts.sixel = true;
+    EncodingDevice device(facts);
     ShowEgaTitleScreen(state, device);
 }
-BENCHMARK(BM_ShowEgaTitleScreenAsSixel)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShowEgaTitleScreenAsSixel)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
+// A window of 160 x 50 cells, 1600 x 1000 pixels.
+void BM_ShowEgaTitleScreenAsKittyImage(benchmark::State& state) {
+    EncodingDevice device(Terminal("xterm-kitty", {160, 50, 1600, 1000}));
+    ShowEgaTitleScreen(state, device);
+}
+BENCHMARK(BM_ShowEgaTitleScreenAsKittyImage)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime();
 
 // Terminal columns and rows as arguments.
-void BM_ShowEgaTitleScreenAsCells(benchmark::State& state) {
-    EncodingDevice device(TerminalAbilities{}, {static_cast<int>(state.range(0)),
-                                                static_cast<int>(state.range(1)), 0, 0});
+void BM_ShowEgaTitleScreenAsSymbols(benchmark::State& state) {
+    EncodingDevice device(Terminal("xterm-256color", {static_cast<int>(state.range(0)),
+                                                      static_cast<int>(state.range(1)), 0, 0}));
     ShowEgaTitleScreen(state, device);
 }
-BENCHMARK(BM_ShowEgaTitleScreenAsCells)
+BENCHMARK(BM_ShowEgaTitleScreenAsSymbols)
     ->Args({80, 24})
     ->Args({200, 60})
     ->Args({400, 120})
-    ->Unit(benchmark::kMillisecond);
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime();
 
 }  // namespace
 

@@ -98,6 +98,10 @@ ChafaCanvasMode CanvasModeFor(ColourDepth depth) {
             return CHAFA_CANVAS_MODE_INDEXED_240;
         case ColourDepth::k16:
             return CHAFA_CANVAS_MODE_INDEXED_16;
+        case ColourDepth::k8:
+            return CHAFA_CANVAS_MODE_INDEXED_8;
+        case ColourDepth::kNone:
+            return CHAFA_CANVAS_MODE_FGBG;
     }
     return CHAFA_CANVAS_MODE_TRUECOLOR;
 }
@@ -255,6 +259,11 @@ RenderedPicture RenderPicture(const Framebuffer& pixels, std::span<const Rgb> co
         // would blur it into the ground.
         chafa_canvas_config_set_color_extractor(config.get(), CHAFA_COLOR_EXTRACTOR_MEDIAN);
         chafa_canvas_config_set_color_space(config.get(), CHAFA_COLOR_SPACE_RGB);
+        if (request.colours == ColourDepth::kNone) {
+            // Without colours the symbols' ink is what is lighter than the ground.
+            chafa_canvas_config_set_fg_color(config.get(), 0xFFFFFF);
+            chafa_canvas_config_set_bg_color(config.get(), 0x000000);
+        }
     }
     const ChafaPtr<ChafaSymbolMap> symbols = SymbolsFor(request.utf8);
     chafa_canvas_config_set_symbol_map(config.get(), symbols.get());

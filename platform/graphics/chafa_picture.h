@@ -35,6 +35,8 @@ enum class ColourDepth {
     kDirect,  // 24-bit SGR 38;2 / 48;2
     k256,     // SGR 38;5 / 48;5, from the 240 colours above the first sixteen
     k16,      // SGR 30-37, 90-97 and 40-47, 100-107
+    k8,       // SGR 30-37 and 40-47
+    kNone,    // no colour codes: the picture's light parts drawn in the text colour
 };
 
 // A rectangle of character cells; left and top are 0-based.

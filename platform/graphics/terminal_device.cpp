@@ -2,26 +2,63 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <utility>
+
 #include "graph_constants.h"
 #include "term/terminal_session.h"
 #include "terminal_picture.h"
 
 namespace {
 
-CellColours CellColoursFor(term::ColourDepth depth) {
-    switch (depth) {
-        case term::ColourDepth::kDirect:
-            return CellColours::kTrueColour;
-        case term::ColourDepth::kIndexed:
-            return CellColours::kIndexed;
-        case term::ColourDepth::kAnsi16:
-            return CellColours::kAnsi16;
-        case term::ColourDepth::kAnsi8:
-            return CellColours::kAnsi8;
-        case term::ColourDepth::kNone:
-            break;
+// Deletes every kitty image: they lie on a layer of their own, which
+// clearing the text need not touch.
+constexpr char kDeleteKittyImages[] = "\x1b_Ga=d,q=2\x1b\\";
+constexpr char kClearScreen[] = "\x1b[0m\x1b[H\x1b[2J";
+
+bool EnvironmentSet(const char* name) {
+    const char* value = std::getenv(name);
+    return value && *value;
+}
+
+std::string Environment(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+// A cell's pixels from the terminal's answer and the cells there were when
+// it answered: the font stays when the window is resized, the answer does
+// not follow.
+std::optional<std::pair<int, int>> AnsweredCellSize(const TerminalAbilities& abilities) {
+    if (!abilities.pixel_size) return std::nullopt;
+    const TerminalGeometry geometry = CurrentTerminalGeometry();
+    const int width = abilities.pixel_size->first / std::max(geometry.columns, 1);
+    const int height = abilities.pixel_size->second / std::max(geometry.rows, 1);
+    if (width <= 0 || height <= 0) return std::nullopt;
+    return std::pair{width, height};
+}
+
+DisplayFacts CurrentDisplayFacts(const TerminalTraits& traits, const TerminalAbilities& abilities,
+                                 const std::optional<std::pair<int, int>>& answered_cell) {
+    DisplayFacts facts;
+    facts.sixel = abilities.sixel;
+    facts.inside_tmux = abilities.inside_tmux;
+    facts.term = traits.description.name;
+    facts.term_program = Environment("TERM_PROGRAM");
+    facts.kitty_window = EnvironmentSet("KITTY_WINDOW_ID");
+    facts.colours = traits.colours;
+    facts.charset = traits.charset;
+    facts.geometry = CurrentTerminalGeometry();
+    // The window's pixels as the kernel has them now, else from the answer.
+    if ((facts.geometry.pixel_width <= 0 || facts.geometry.pixel_height <= 0) && answered_cell) {
+        facts.geometry.pixel_width = answered_cell->first * facts.geometry.columns;
+        facts.geometry.pixel_height = answered_cell->second * facts.geometry.rows;
     }
-    return CellColours::kNone;
+    facts.sixel_limit = abilities.sixel_geometry;
+    return facts;
 }
 
 }  // namespace
@@ -39,24 +76,29 @@ void TerminalDevice::Open(int /*width*/, int /*height*/) {
     const term::Description& d = traits_.description;
     // Entered before asking, so that anything a terminal makes of the
     // question lands on the screen that the picture clears.
-    term::PushMode(d.enterAlternate + d.hideCursor,
-                   "\x1b[0m\x1b[H\x1b[2J" + d.leaveAlternate + d.showCursor);
+    term::PushMode(d.enterAlternate + d.hideCursor, kClearScreen + d.leaveAlternate + d.showCursor);
     abilities_ = QueryTerminalAbilities();
+    answered_cell_ = AnsweredCellSize(abilities_);
 }
 
 void TerminalDevice::Show(const Framebuffer& pixels, std::span<const Rgb> colours) {
     if (!open_) return;
     shown_ = pixels;
     shown_colours_.assign(colours.begin(), colours.end());
-    TerminalGeometry geometry = CurrentTerminalGeometry();
-    if ((geometry.pixel_width <= 0 || geometry.pixel_height <= 0) && abilities_.pixel_size) {
-        geometry.pixel_width = abilities_.pixel_size->first;
-        geometry.pixel_height = abilities_.pixel_size->second;
+    const PictureRequest request =
+        ChoosePicture(CurrentDisplayFacts(traits_, abilities_, answered_cell_));
+    const RenderedPicture picture = RenderPicture(pixels, colours, request);
+    std::string out = kClearScreen;
+    if (picture.format == PictureFormat::kKitty) {
+        out += kDeleteKittyImages;
+        if (!kitty_mode_) {
+            // So that no image outlives the screen, on closegraph or a stop.
+            term::PushMode("", kDeleteKittyImages);
+            kitty_mode_ = true;
+        }
     }
-    const CellGlyphs glyphs =
-        traits_.charset == term::Charset::kUtf8 ? CellGlyphs::kUnicode : CellGlyphs::kAscii;
-    term::Write(EncodePicture(pixels, colours, abilities_, geometry,
-                              CellColoursFor(traits_.colours), glyphs));
+    out += picture.bytes;
+    term::Write(out);
 }
 
 void TerminalDevice::Redraw() {
@@ -70,6 +112,8 @@ void TerminalDevice::Close() {
     if (!open_) return;
     open_ = false;
     shown_.reset();
+    if (kitty_mode_) term::PopMode();
+    kitty_mode_ = false;
     term::PopMode();
 }
 

@@ -1,5 +1,6 @@
 // The graphics screen on the terminal: the alternate screen while a mode
-// runs, the picture drawn there (terminal_picture.h), the normal screen
+// runs, the picture drawn there in the output the terminal shows best
+// (terminal_picture.h, chafa_picture.h), the normal screen
 // back with nothing left of it on closegraph. Inert when standard output is
 // not a terminal. The raw keyboard that Open starts stays until the
 // ConsoleScope of console_keys.h ends, so that keys typed during the screen
@@ -7,6 +8,7 @@
 #pragma once
 
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "adapter_detection.h"
@@ -25,8 +27,10 @@ class TerminalDevice : public GraphicsDevice {
 
   private:
     bool open_ = false;
+    bool kitty_mode_ = false;  // a mode that deletes the images is pushed
     TerminalTraits traits_;
     TerminalAbilities abilities_;
+    std::optional<std::pair<int, int>> answered_cell_;  // pixels, from the answer
     std::optional<Framebuffer> shown_;
     std::vector<Rgb> shown_colours_;
 };

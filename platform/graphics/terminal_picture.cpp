@@ -4,49 +4,50 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cmath>
-
-#include "sixel_encoder.h"
+#include <string_view>
 
 namespace {
 
-constexpr double kMonitorAspect = 4.0 / 3.0;  // width over height
-constexpr double kUsualCellAspect = 0.5;      // cell width over height, when unknown
-
-int MonitorHeight(int width) {
-    return static_cast<int>(std::lround(width / kMonitorAspect));
+bool StartsWith(std::string_view text, std::string_view start) {
+    return text.substr(0, start.size()) == start;
 }
 
-bool SixelFits(int width, int height, const TerminalAbilities& abilities,
-               const TerminalGeometry& geometry) {
-    if (!abilities.sixel || geometry.pixel_width <= 0 || geometry.pixel_height <= 0) return false;
-    if (abilities.sixel_geometry &&
-        (width > abilities.sixel_geometry->first || height > abilities.sixel_geometry->second))
-        return false;
-    // One text row spare below, so that the image never scrolls the screen.
-    const int cell_height = geometry.pixel_height / std::max(geometry.rows, 1);
-    return width <= geometry.pixel_width && height + cell_height <= geometry.pixel_height;
+bool UnderMultiplexer(const DisplayFacts& facts) {
+    return facts.inside_tmux || StartsWith(facts.term, "screen") || StartsWith(facts.term, "tmux");
 }
 
-CellArea FitCells(const TerminalGeometry& geometry) {
-    const int columns = std::max(geometry.columns, 1);
-    const int rows = std::max(geometry.rows, 1);
-    double cell_aspect = kUsualCellAspect;
-    if (geometry.pixel_width > 0 && geometry.pixel_height > 0)
-        cell_aspect = (static_cast<double>(geometry.pixel_width) / columns) /
-                      (static_cast<double>(geometry.pixel_height) / rows);
-    CellArea area;
-    area.rows = rows;
-    area.columns = static_cast<int>(std::lround(rows * kMonitorAspect / cell_aspect));
-    if (area.columns > columns) {
-        area.columns = columns;
-        area.rows = std::clamp(
-            static_cast<int>(std::lround(columns * cell_aspect / kMonitorAspect)), 1, rows);
+// Terminals that take the kitty graphics protocol, by the names they give
+// themselves.
+bool TakesKittyImages(const DisplayFacts& facts) {
+    return facts.term == "xterm-kitty" || facts.term == "xterm-ghostty" || facts.kitty_window ||
+           facts.term_program == "WezTerm" || facts.term_program == "ghostty";
+}
+
+ColourDepth SymbolColours(term::ColourDepth depth) {
+    switch (depth) {
+        case term::ColourDepth::kDirect:
+            return ColourDepth::kDirect;
+        case term::ColourDepth::kIndexed:
+            return ColourDepth::k256;
+        case term::ColourDepth::kAnsi16:
+            return ColourDepth::k16;
+        case term::ColourDepth::kAnsi8:
+            return ColourDepth::k8;
+        case term::ColourDepth::kNone:
+            break;
     }
-    area.columns = std::max(area.columns, 1);
-    area.left = (columns - area.columns) / 2;
-    area.top = (rows - area.rows) / 2;
-    return area;
+    return ColourDepth::kNone;
+}
+
+// The cells centred in the window whose pixels a sixel image of at most the
+// terminal's largest size can fill (one row more, which the image leaves
+// free).
+PictureArea SixelSpace(const PictureArea& window, int cell_width, int cell_height,
+                       const std::optional<std::pair<int, int>>& limit) {
+    if (!limit || limit->first <= 0 || limit->second <= 0) return window;
+    const int columns = std::clamp(limit->first / cell_width, 1, window.columns);
+    const int rows = std::clamp(limit->second / cell_height + 1, 1, window.rows);
+    return {(window.columns - columns) / 2, (window.rows - rows) / 2, columns, rows};
 }
 
 }  // namespace
@@ -63,36 +64,27 @@ TerminalGeometry CurrentTerminalGeometry() {
     return geometry;
 }
 
-PicturePlan PlanPicture(int width, int /*height*/, const TerminalAbilities& abilities,
-                        const TerminalGeometry& geometry) {
-    PicturePlan plan;
-    const int shown_height = MonitorHeight(width);
-    if (SixelFits(width, shown_height, abilities, geometry)) {
-        plan.sixel = true;
-        plan.sixel_height = shown_height;
-        const int cell_width = geometry.pixel_width / std::max(geometry.columns, 1);
-        const int cell_height = geometry.pixel_height / std::max(geometry.rows, 1);
-        plan.sixel_column = cell_width > 0 ? (geometry.pixel_width - width) / 2 / cell_width : 0;
-        plan.sixel_row =
-            cell_height > 0 ? (geometry.pixel_height - cell_height - shown_height) / 2 / cell_height
-                            : 0;
-        return plan;
+PictureRequest ChoosePicture(const DisplayFacts& facts) {
+    const TerminalGeometry& g = facts.geometry;
+    PictureRequest request;
+    request.space = {0, 0, std::max(g.columns, 1), std::max(g.rows, 1)};
+    request.colours = SymbolColours(facts.colours);
+    request.utf8 = facts.charset == term::Charset::kUtf8;
+    const int cell_width = g.pixel_width / request.space.columns;
+    const int cell_height = g.pixel_height / request.space.rows;
+    if (cell_width > 0 && cell_height > 0) {
+        // Symbols are shaped to the cells too.
+        request.cell_width = cell_width;
+        request.cell_height = cell_height;
     }
-    plan.cells = FitCells(geometry);
-    return plan;
-}
-
-std::string EncodePicture(const Framebuffer& pixels, std::span<const Rgb> colours,
-                          const TerminalAbilities& abilities, const TerminalGeometry& geometry,
-                          CellColours cell_colours, CellGlyphs glyphs) {
-    const PicturePlan plan = PlanPicture(pixels.Width(), pixels.Height(), abilities, geometry);
-    std::string out = "\x1b[0m\x1b[H\x1b[2J";
-    if (plan.sixel) {
-        out += "\x1b[" + std::to_string(plan.sixel_row + 1) + ';' +
-               std::to_string(plan.sixel_column + 1) + 'H';
-        AppendSixelImage(pixels, colours, plan.sixel_height, out);
-    } else {
-        AppendQuadrantImage(pixels, colours, plan.cells, cell_colours, out, glyphs);
+    if (UnderMultiplexer(facts) || cell_width <= 0 || cell_height <= 0) return request;
+    if (TakesKittyImages(facts)) {
+        request.format = PictureFormat::kKitty;
+    } else if (facts.term_program == "iTerm.app") {
+        request.format = PictureFormat::kIterm2;
+    } else if (facts.sixel) {
+        request.format = PictureFormat::kSixel;
+        request.space = SixelSpace(request.space, cell_width, cell_height, facts.sixel_limit);
     }
-    return out;
+    return request;
 }

@@ -1,16 +1,15 @@
-// How the screen is drawn on the terminal: as a sixel image when the
-// terminal shows them and the picture fits its pixels, else in quadrant
-// cells filling as much of the terminal as the picture's shape allows. Both
-// keep the 4:3 shape of the monitor the modes were made for.
+// Which of the picture outputs (chafa_picture.h) a terminal gets, from what
+// is known of it: an image protocol the terminal speaks, scaled into its
+// window, else symbol cells in the colours it takes, ASCII outside UTF-8.
 #pragma once
 
-#include <span>
+#include <optional>
 #include <string>
+#include <utility>
 
-#include "framebuffer.h"
-#include "palette.h"
-#include "quadrant_encoder.h"
-#include "terminal_query.h"
+#include "chafa_picture.h"
+#include "term/colour_support.h"
+#include "term/locale_choice.h"
 
 struct TerminalGeometry {
     int columns = 80;
@@ -22,18 +21,19 @@ struct TerminalGeometry {
 // Of standard output; 80 x 24 and no pixels when it cannot be asked.
 TerminalGeometry CurrentTerminalGeometry();
 
-struct PicturePlan {
-    bool sixel = false;
-    int sixel_height = 0;  // rows of the sixel image
-    int sixel_column = 0;  // cell where it starts
-    int sixel_row = 0;
-    CellArea cells;  // when not sixel
+struct DisplayFacts {
+    bool sixel = false;         // the Primary Device Attributes list sixel
+    bool inside_tmux = false;   // TMUX set, or tmux's Secondary Attributes answer
+    std::string term;           // TERM
+    std::string term_program;   // TERM_PROGRAM
+    bool kitty_window = false;  // KITTY_WINDOW_ID set
+    term::ColourDepth colours = term::ColourDepth::kNone;  // terminfo and COLORTERM
+    term::Charset charset = term::Charset::kAscii;
+    TerminalGeometry geometry;
+    std::optional<std::pair<int, int>> sixel_limit;  // the largest sixel image, when answered
 };
 
-PicturePlan PlanPicture(int width, int height, const TerminalAbilities& abilities,
-                        const TerminalGeometry& geometry);
-
-// The bytes that clear the screen and draw the picture.
-std::string EncodePicture(const Framebuffer& pixels, std::span<const Rgb> colours,
-                          const TerminalAbilities& abilities, const TerminalGeometry& geometry,
-                          CellColours cell_colours, CellGlyphs glyphs = CellGlyphs::kUnicode);
+// Multiplexers pass images on badly or not at all, so inside tmux or screen
+// the picture is symbols whatever the terminal outside could show. An image
+// needs the window's pixel size to be fitted; without it, symbols.
+PictureRequest ChoosePicture(const DisplayFacts& facts);

@@ -171,7 +171,7 @@ TEST(ResizeInTerminal, TipWindowsAndTheFileDialogComeBack) {
 }
 
 TEST(ResizeInTerminal, TheWelcomeDialogComesBack) {
-    TmuxSession t("cd /tmp && " + utf8Terminal + " " + TsviewPath() + " +n");
+    TmuxSession t(utf8Terminal + " " + TsviewPath() + " +n");
     ASSERT_TRUE(t.WaitFor("Welcome to Tipstream Volume 6!"));
     ResizeSequenceRestoresTheScreen(t);
     t.Keys("Enter");

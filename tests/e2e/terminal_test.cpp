@@ -121,8 +121,12 @@ TEST(TerminalDecisions, TheTitleScreenAndTheDesktopAgree) {
     // A locale that is not UTF-8: ASCII in both.
     {
         TmuxSession t("LANG=C LC_ALL=C TERM=xterm-256color " + TsviewPath() + " +e", 100, 40);
-        ASSERT_TRUE(t.WaitUntil([&] { return t.Screen().find('#') != std::string::npos; }))
-            << t.Screen();
+        // The picture in ASCII characters, before the desktop's menu bar.
+        ASSERT_TRUE(t.WaitUntil([&] {
+            const std::string screen = t.Screen();
+            return screen.find_first_not_of(" \n") != std::string::npos &&
+                   screen.find("Spreadsheet") == std::string::npos;
+        })) << t.Screen();
         EXPECT_TRUE(AllAscii(t.Screen())) << t.Screen();
         t.Keys("Enter");
         ASSERT_TRUE(t.WaitFor("Welcome to Tipstream Volume 6!"));

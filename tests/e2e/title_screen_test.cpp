@@ -4,13 +4,20 @@
 #include "e2e_support.h"
 
 namespace {
-bool HasQuadrants(const std::string& screen) {
-    // U+2596 to U+259F are E2 96 96 to E2 96 9F in UTF-8.
-    for (size_t i = 0; i + 2 < screen.size(); ++i)
-        if (screen[i] == '\xE2' && screen[i + 1] == '\x96' &&
-            static_cast<unsigned char>(screen[i + 2]) >= 0x96 &&
-            static_cast<unsigned char>(screen[i + 2]) <= 0x9F)
+// The picture's symbol cells: the block elements (U+2580 to U+259F, which are
+// E2 96 80 to 9F in UTF-8) that the desktop's code page 437 glyphs lack:
+// eighths, quadrants and the upper and right eighth.
+bool HasPictureSymbols(const std::string& screen) {
+    auto code_page_437 = [](unsigned char last) {
+        return last == 0x80 || last == 0x84 || last == 0x88 || last == 0x8C ||
+               (last >= 0x90 && last <= 0x93);
+    };
+    for (size_t i = 0; i + 2 < screen.size(); ++i) {
+        const auto last = static_cast<unsigned char>(screen[i + 2]);
+        if (screen[i] == '\xE2' && screen[i + 1] == '\x96' && last >= 0x80 && last <= 0x9F &&
+            !code_page_437(last))
             return true;
+    }
     return false;
 }
 }  // namespace
@@ -22,7 +29,7 @@ TEST(TitleScreen, EachFamilyShowsAndKeysTypedMeanwhileAreDropped) {
         TmuxSession t("cd " + dir.Path() + " && stty -g > before && " + utf8Terminal + " " +
                           TsviewPath() + " " + family + "; stty -g > after",
                       100, 40);
-        ASSERT_TRUE(t.WaitUntil([&] { return HasQuadrants(t.Screen()); })) << t.Screen();
+        ASSERT_TRUE(t.WaitUntil([&] { return HasPictureSymbols(t.Screen()); })) << t.Screen();
         EXPECT_EQ(t.Format("#{alternate_on}"), "1");
         // Enter and a menu key end the title screen and go nowhere.
         t.Keys("Enter M-s");
@@ -40,7 +47,7 @@ TEST(TitleScreen, EachFamilyShowsAndKeysTypedMeanwhileAreDropped) {
         EXPECT_EQ(output.find("Where did the rest of my disk go?"), std::string::npos)
             << "the Enter was dropped";
         EXPECT_EQ(dir.Read("before"), dir.Read("after")) << "the terminal modes are as they were";
-        EXPECT_FALSE(HasQuadrants(t.Screen()));
+        EXPECT_FALSE(HasPictureSymbols(t.Screen()));
     }
 }
 
@@ -51,5 +58,5 @@ TEST(TitleScreen, PlusNLeavesItOut) {
     t.Keys("Enter M-x");
     EXPECT_TRUE(t.WaitFor("EXIT=0"));
     ASSERT_TRUE(t.WaitUntil([&] { return t.Output().find("EXIT=0") != std::string::npos; }));
-    EXPECT_FALSE(HasQuadrants(t.Output())) << "no picture was ever drawn";
+    EXPECT_FALSE(HasPictureSymbols(t.Output())) << "no picture was ever drawn";
 }

@@ -187,6 +187,58 @@ TEST(ChafaPictureTest, SymbolsUseTheColourCodesOfTheDepth) {
     }
 }
 
+// Every parameter of the attribute codes (SGR) in the bytes.
+std::vector<int> AttributeParameters(const std::string& bytes) {
+    std::vector<int> values;
+    for (size_t at = bytes.find("\x1b["); at != std::string::npos;
+         at = bytes.find("\x1b[", at + 1)) {
+        const size_t end = bytes.find_first_not_of("0123456789;", at + 2);
+        if (end == std::string::npos || bytes[end] != 'm') continue;
+        std::string field;
+        for (size_t i = at + 2; i <= end; ++i) {
+            if (i == end || bytes[i] == ';') {
+                values.push_back(field.empty() ? 0 : std::stoi(field));
+                field.clear();
+            } else {
+                field += bytes[i];
+            }
+        }
+    }
+    return values;
+}
+
+// Eight colours: none of the bright ones; none at all: the light parts in
+// the terminal's own text colour, which the drawing back takes as 229 grey.
+TEST(ChafaPictureTest, EightColoursOrNoneSendOnlyTheCodesTheTerminalTakes) {
+    const std::vector<Rgb> mono = {{0, 0, 0}, {255, 255, 255}, {0, 0, 0}, {0, 0, 0}};
+    const std::vector<Rgb> mono_as_drawn = {{0, 0, 0}, {229, 229, 229}, {0, 0, 0}, {0, 0, 0}};
+    struct Case {
+        ColourDepth depth;
+        const std::vector<Rgb>* colours;
+        const std::vector<Rgb>* drawn_as;
+        bool (*allowed)(int);
+        double largest_error;
+    };
+    const Case cases[] = {
+        {ColourDepth::k8, &kColours, &kColours,
+         [](int p) { return p == 0 || (p >= 30 && p <= 37) || (p >= 40 && p <= 47); }, 20.0},
+        {ColourDepth::kNone, &mono, &mono_as_drawn, [](int p) { return p == 0; }, 4.0},
+    };
+    const Framebuffer pixels = TestScreen();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.depth));
+        PictureRequest request;
+        request.space = {2, 1, 40, 20};
+        request.colours = c.depth;
+        const RenderedPicture picture = RenderPicture(pixels, *c.colours, request);
+        ASSERT_EQ(picture.area, (PictureArea{2, 3, 40, 15}));
+        for (const int p : AttributeParameters(picture.bytes)) EXPECT_TRUE(c.allowed(p)) << p;
+        const RgbImage drawn = DrawCells(picture.bytes, 2, 3, 40, 15, 8, 16);
+        EXPECT_LT(MeanAbsoluteError(drawn, ScaleScreen(pixels, *c.drawn_as, 320, 240)),
+                  c.largest_error);
+    }
+}
+
 TEST(ChafaPictureTest, OutsideUtf8OnlyAsciiIsSent) {
     PictureRequest request;
     request.space = {0, 0, 80, 24};

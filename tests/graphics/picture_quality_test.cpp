@@ -1,18 +1,16 @@
 // The title screen as the terminal shows it, drawn back into pixels and
-// compared with the screen: libchafa's symbol cells against the quadrant
-// cells, and libchafa's sixel against our own sixel encoder. Each test
-// prints its table; the figures are kept in docs/performance.md.
+// compared with the screen: libchafa's symbol cells and sixel images
+// against the errors of the quadrant-cell and sixel encoders they replaced.
+// Each test prints its table; the figures are kept in docs/performance.md.
 #include "picture_quality.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <iterator>
 #include <string>
 
 #include "graphics/chafa_picture.h"
-#include "graphics/quadrant_encoder.h"
-#include "graphics/sixel_encoder.h"
-#include "graphics/terminal_picture.h"
 #include "graphics_test_support.h"
 #include "titlescreen/title_drawing.h"
 #include "titlescreen/title_family.h"
@@ -29,11 +27,30 @@ struct FamilyCase {
 };
 constexpr FamilyCase kFamilies[] = {{"EGA/VGA", EGA}, {"Hercules", HercMono}, {"CGA", CGA}};
 
-struct TerminalSize {
-    int columns;
-    int rows;
+// The errors of the encoders libchafa replaced, measured by this test's
+// drawing back against the same screens while both were in the tree: the
+// quadrant cells (each cell the two colours covering most of it, in direct
+// colour) and the sixel image at the screen's width, rows repeated or
+// dropped to four thirds as high. The new output must come within 0.7 of
+// them.
+constexpr double kBetterBy = 0.7;
+
+struct SymbolCase {
+    int family;  // index into kFamilies
+    int columns, rows;
+    PictureArea area;  // the largest 4:3 block of cells twice as high as wide
+    double quadrant_error;
 };
-constexpr TerminalSize kSizes[] = {{80, 24}, {120, 40}, {200, 60}};
+constexpr SymbolCase kSymbolCases[] = {
+    {0, 80, 24, {8, 0, 64, 24}, 50.53},    {0, 120, 40, {6, 0, 107, 40}, 32.58},
+    {0, 200, 60, {20, 0, 160, 60}, 19.91}, {1, 80, 24, {8, 0, 64, 24}, 34.59},
+    {1, 120, 40, {6, 0, 107, 40}, 20.34},  {1, 200, 60, {20, 0, 160, 60}, 13.36},
+    {2, 80, 24, {8, 0, 64, 24}, 21.19},    {2, 120, 40, {6, 0, 107, 40}, 12.76},
+    {2, 200, 60, {20, 0, 160, 60}, 7.74},
+};
+
+// At the family's own width, four thirds as high.
+constexpr double kOldSixelError[] = {3.69, 2.52, 1.58};
 
 class PictureQualityTest : public MemoryScreenTest {
   protected:
@@ -53,55 +70,43 @@ double CellError(const std::string& bytes, const PictureArea& area, const ShownS
                              ScaleScreen(screen.pixels, screen.colours, drawn.width, drawn.height));
 }
 
-TEST_F(PictureQualityTest, SymbolCellsComeCloserToTheScreenThanQuadrantCells) {
+TEST_F(PictureQualityTest, SymbolCellsComeCloserToTheScreenThanQuadrantCellsDid) {
     std::printf(
         "| family | terminal | cells | quadrant cells | chafa symbols | ratio |"
         " chafa 256 colours |\n|---|---|---|---|---|---|---|\n");
-    for (const FamilyCase& family : kFamilies) {
-        const ShownScreen& screen = TitleScreen(family.driver);
-        for (const TerminalSize& size : kSizes) {
-            SCOPED_TRACE(std::string(family.name) + " at " + std::to_string(size.columns) + "x" +
-                         std::to_string(size.rows));
-            const CellArea old_area =
-                PlanPicture(screen.pixels.Width(), screen.pixels.Height(), TerminalAbilities{},
-                            {size.columns, size.rows, 0, 0})
-                    .cells;
-            std::string quadrants;
-            AppendQuadrantImage(screen.pixels, screen.colours, old_area, CellColours::kTrueColour,
-                                quadrants);
-
+    for (size_t f = 0; f < std::size(kFamilies); ++f) {
+        const ShownScreen& screen = TitleScreen(kFamilies[f].driver);
+        for (const SymbolCase& c : kSymbolCases) {
+            if (c.family != static_cast<int>(f)) continue;
+            SCOPED_TRACE(std::string(kFamilies[f].name) + " at " + std::to_string(c.columns) + "x" +
+                         std::to_string(c.rows));
             PictureRequest request;
-            request.space = {0, 0, size.columns, size.rows};
+            request.space = {0, 0, c.columns, c.rows};
             request.cell_width = kCellWidth;
             request.cell_height = kCellHeight;
             const RenderedPicture symbols = RenderPicture(screen.pixels, screen.colours, request);
             request.colours = ColourDepth::k256;
             const RenderedPicture indexed = RenderPicture(screen.pixels, screen.colours, request);
 
-            const PictureArea area{old_area.left, old_area.top, old_area.columns, old_area.rows};
-            ASSERT_EQ(symbols.area, area) << "both fill the same cells";
-            const double old_error = CellError(quadrants, area, screen);
-            const double new_error = CellError(symbols.bytes, area, screen);
-            const double indexed_error = CellError(indexed.bytes, area, screen);
-            std::printf("| %s | %d × %d | %d × %d | %.2f | %.2f | %.2f | %.2f |\n", family.name,
-                        size.columns, size.rows, area.columns, area.rows, old_error, new_error,
-                        new_error / old_error, indexed_error);
-            EXPECT_LE(new_error, 0.7 * old_error);
+            ASSERT_EQ(symbols.area, c.area) << "the cells the old figure was measured on";
+            const double new_error = CellError(symbols.bytes, c.area, screen);
+            const double indexed_error = CellError(indexed.bytes, c.area, screen);
+            std::printf("| %s | %d × %d | %d × %d | %.2f | %.2f | %.2f | %.2f |\n",
+                        kFamilies[f].name, c.columns, c.rows, c.area.columns, c.area.rows,
+                        c.quadrant_error, new_error, new_error / c.quadrant_error, indexed_error);
+            EXPECT_LE(new_error, kBetterBy * c.quadrant_error);
+            EXPECT_LE(indexed_error, kBetterBy * c.quadrant_error);
         }
         closegraph();
     }
 }
 
-// Both sixel encoders at the family's own width, four thirds as high.
-TEST_F(PictureQualityTest, ChafaSixelComesAsCloseToTheScreenAsOurs) {
+TEST_F(PictureQualityTest, ChafaSixelComesCloserToTheScreenThanOurEncoderDid) {
     std::printf("| family | image | our sixel | chafa sixel |\n|---|---|---|---|\n");
-    for (const FamilyCase& family : kFamilies) {
-        const ShownScreen& screen = TitleScreen(family.driver);
+    for (size_t f = 0; f < std::size(kFamilies); ++f) {
+        const ShownScreen& screen = TitleScreen(kFamilies[f].driver);
         const int width = screen.pixels.Width();
         const int height = width * 3 / 4;
-        std::string ours;
-        AppendSixelImage(screen.pixels, screen.colours, height, ours);
-
         PictureRequest request;
         request.format = PictureFormat::kSixel;
         request.cell_width = kCellWidth;
@@ -112,11 +117,10 @@ TEST_F(PictureQualityTest, ChafaSixelComesAsCloseToTheScreenAsOurs) {
         ASSERT_EQ(chafa.pixel_height, height);
 
         const RgbImage truth = ScaleScreen(screen.pixels, screen.colours, width, height);
-        const double our_error = MeanAbsoluteError(DecodeSixelImage(ours), truth);
         const double chafa_error = MeanAbsoluteError(DecodeSixelImage(chafa.bytes), truth);
-        std::printf("| %s | %d × %d | %.2f | %.2f |\n", family.name, width, height, our_error,
-                    chafa_error);
-        EXPECT_LE(chafa_error, our_error) << family.name;
+        std::printf("| %s | %d × %d | %.2f | %.2f |\n", kFamilies[f].name, width, height,
+                    kOldSixelError[f], chafa_error);
+        EXPECT_LE(chafa_error, kBetterBy * kOldSixelError[f]) << kFamilies[f].name;
         closegraph();
     }
 }

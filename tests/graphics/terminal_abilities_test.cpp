@@ -1,8 +1,11 @@
 // Telling what the terminal is: adapter detection, the answers to the
-// capability question, and how the picture is laid out.
+// capability question, and which picture output it gets.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "graphics/adapter_detection.h"
 #include "graphics/graph_constants.h"
@@ -65,54 +68,106 @@ TEST(TerminalAbilities, SixelOnlyFromAFourAmongTheFeaturesAndNeverInTmux) {
     EXPECT_FALSE(AbilitiesFromReplies({}, false).sixel) << "no answer at all";
 }
 
-TEST(PicturePlan, SixelWhenTheMonitorShapedPictureFitsThePixels) {
-    TerminalAbilities sixel;
-    sixel.sixel = true;
+// A window of 100 x 35 cells of 6 x 12 pixels unless a case says otherwise.
+TEST(PictureChoice, TheTerminalsOwnImagesWhereItTakesThemElseSymbols) {
+    using term::Charset;
+    using term::ColourDepth;
+    using F = PictureFormat;
     struct Case {
-        TerminalAbilities abilities;
+        const char* what;
+        bool sixel;
+        bool tmux;
+        const char* term;
+        const char* program;
+        bool kitty_window;
         TerminalGeometry geometry;
-        int width;
-        bool use_sixel;
+        F format;
     };
-    TerminalAbilities limited = sixel;
-    limited.sixel_geometry = std::pair{600, 1000};
+    const TerminalGeometry window{100, 35, 600, 420};
+    const TerminalGeometry no_pixels{100, 35, 0, 0};
     const Case cases[] = {
-        {sixel, {100, 40, 1000, 800}, 640, true},
-        {sixel, {100, 40, 1000, 490}, 640, false},  // 480 rows and a spare text row do not fit
-        {sixel, {100, 40, 700, 800}, 720, false},
-        {sixel, {80, 24, 0, 0}, 640, false},  // pixel size unknown
-        {TerminalAbilities{}, {100, 40, 1000, 800}, 640, false},
-        {limited, {100, 40, 1000, 800}, 640, false},  // larger than the terminal's sixel limit
+        {"sixel in the attributes", true, false, "xterm", "", false, window, F::kSixel},
+        {"no sixel", false, false, "xterm-256color", "", false, window, F::kSymbols},
+        {"sixel without the pixel size", true, false, "xterm", "", false, no_pixels, F::kSymbols},
+        {"kitty by TERM", false, false, "xterm-kitty", "", false, window, F::kKitty},
+        {"kitty by its window id", false, false, "xterm-256color", "", true, window, F::kKitty},
+        {"WezTerm", true, false, "xterm-256color", "WezTerm", false, window, F::kKitty},
+        {"ghostty", false, false, "xterm-ghostty", "ghostty", false, window, F::kKitty},
+        {"kitty without the pixel size", false, false, "xterm-kitty", "", false, no_pixels,
+         F::kSymbols},
+        {"iTerm2", false, false, "xterm-256color", "iTerm.app", false, window, F::kIterm2},
+        {"tmux, inside kitty", true, true, "tmux-256color", "tmux", true, window, F::kSymbols},
+        {"tmux by its answer only", true, true, "xterm", "", false, window, F::kSymbols},
+        {"tmux by TERM only", true, false, "tmux-256color", "", false, window, F::kSymbols},
+        {"screen", true, false, "screen.xterm-256color", "iTerm.app", false, window, F::kSymbols},
     };
     for (const Case& c : cases) {
-        const PicturePlan plan = PlanPicture(c.width, 350, c.abilities, c.geometry);
-        EXPECT_EQ(plan.sixel, c.use_sixel)
-            << c.geometry.pixel_width << "x" << c.geometry.pixel_height;
+        DisplayFacts facts;
+        facts.sixel = c.sixel;
+        facts.inside_tmux = c.tmux;
+        facts.term = c.term;
+        facts.term_program = c.program;
+        facts.kitty_window = c.kitty_window;
+        facts.colours = ColourDepth::kDirect;
+        facts.charset = Charset::kUtf8;
+        facts.geometry = c.geometry;
+        const PictureRequest request = ChoosePicture(facts);
+        EXPECT_EQ(request.format, c.format) << c.what;
+        EXPECT_EQ(request.space, (PictureArea{0, 0, 100, 35})) << c.what;
+        EXPECT_EQ(request.cell_width, c.geometry.pixel_width / 100) << c.what;
+        EXPECT_EQ(request.cell_height, c.geometry.pixel_height / 35) << c.what;
     }
-    const PicturePlan centred = PlanPicture(640, 350, sixel, {100, 40, 1000, 800});
-    EXPECT_EQ(centred.sixel_height, 480);
-    EXPECT_EQ(centred.sixel_column, (1000 - 640) / 2 / 10);
-    EXPECT_EQ(centred.sixel_row, (800 - 20 - 480) / 2 / 20);
 }
 
-TEST(PicturePlan, CellsKeepTheMonitorShapeCentredInTheTerminal) {
+TEST(PictureChoice, SymbolsTakeTheColoursAndCharactersOfTheTerminal) {
+    using term::ColourDepth;
     struct Case {
-        TerminalGeometry geometry;
-        CellArea area;
+        ColourDepth depth;
+        term::Charset charset;
+        ::ColourDepth colours;
+        bool utf8;
     };
     const Case cases[] = {
-        {{80, 24, 0, 0}, {8, 0, 64, 24}},  // cells twice as high as wide
-        {{200, 30, 0, 0}, {60, 0, 80, 30}},
-        {{40, 50, 0, 0}, {0, 17, 40, 15}},        // narrow: width decides
-        {{100, 30, 1000, 600}, {10, 0, 80, 30}},  // cells 10 x 20 from the pixel size
-        {{100, 50, 1000, 500}, {16, 0, 67, 50}},  // square cells
+        {ColourDepth::kDirect, term::Charset::kUtf8, ::ColourDepth::kDirect, true},
+        {ColourDepth::kIndexed, term::Charset::kUtf8, ::ColourDepth::k256, true},
+        {ColourDepth::kAnsi16, term::Charset::kAscii, ::ColourDepth::k16, false},
+        {ColourDepth::kAnsi8, term::Charset::kUtf8, ::ColourDepth::k8, true},
+        {ColourDepth::kNone, term::Charset::kAscii, ::ColourDepth::kNone, false},
     };
     for (const Case& c : cases) {
-        const CellArea area = PlanPicture(640, 350, TerminalAbilities{}, c.geometry).cells;
-        EXPECT_EQ(area.left, c.area.left) << c.geometry.columns << "x" << c.geometry.rows;
-        EXPECT_EQ(area.top, c.area.top) << c.geometry.columns << "x" << c.geometry.rows;
-        EXPECT_EQ(area.columns, c.area.columns) << c.geometry.columns << "x" << c.geometry.rows;
-        EXPECT_EQ(area.rows, c.area.rows) << c.geometry.columns << "x" << c.geometry.rows;
+        DisplayFacts facts;
+        facts.term = "xterm";
+        facts.colours = c.depth;
+        facts.charset = c.charset;
+        const PictureRequest request = ChoosePicture(facts);
+        EXPECT_EQ(request.format, PictureFormat::kSymbols);
+        EXPECT_EQ(request.colours, c.colours) << static_cast<int>(c.depth);
+        EXPECT_EQ(request.utf8, c.utf8) << static_cast<int>(c.depth);
+        EXPECT_EQ(request.space, (PictureArea{0, 0, 80, 24})) << "the usual size when unknown";
+    }
+}
+
+// The image is fitted into the cells whose pixels the terminal's largest
+// sixel image can fill, centred in the window.
+TEST(PictureChoice, SixelKeepsWithinTheTerminalsLargestImage) {
+    DisplayFacts facts;
+    facts.sixel = true;
+    facts.term = "xterm";
+    facts.geometry = {200, 60, 2000, 1200};
+    struct Case {
+        std::optional<std::pair<int, int>> limit;
+        PictureArea space;
+    };
+    const Case cases[] = {
+        {std::nullopt, {0, 0, 200, 60}},
+        {std::pair{1000, 1000}, {50, 4, 100, 51}},
+        {std::pair{4000, 4000}, {0, 0, 200, 60}},
+    };
+    for (const Case& c : cases) {
+        facts.sixel_limit = c.limit;
+        const PictureRequest request = ChoosePicture(facts);
+        EXPECT_EQ(request.format, PictureFormat::kSixel);
+        EXPECT_EQ(request.space, c.space) << (c.limit ? c.limit->first : 0);
     }
 }
 

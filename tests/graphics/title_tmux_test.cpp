@@ -24,8 +24,8 @@ std::string Output(const std::string& command) {
     return out;
 }
 
-bool HasQuadrants(const std::string& text) {
-    // U+2580..U+259F: E2 96 80..9F.
+bool HasBlockElements(const std::string& text) {
+    // The block elements of the symbol cells, U+2580..U+259F: E2 96 80..9F.
     for (size_t i = 0; i + 2 < text.size(); ++i)
         if (text[i] == '\xE2' && text[i + 1] == '\x96' &&
             static_cast<unsigned char>(text[i + 2]) >= 0x80 &&
@@ -48,7 +48,7 @@ class ProbeShell {
     TmuxSession& Pane() { return pane_; }
     bool Alternate() { return pane_.Format("#{alternate_on}") == "1"; }
     bool CursorShown() { return pane_.Format("#{cursor_flag}") == "1"; }
-    bool PictureShown() { return Alternate() && HasQuadrants(pane_.Screen()); }
+    bool PictureShown() { return Alternate() && HasBlockElements(pane_.Screen()); }
 
     // Runs the probe with the switch after saving the terminal modes; then,
     // unless `checks` is false, the checks of CheckAfterwards.
@@ -121,7 +121,7 @@ TEST(TitleScreenInTmux, EachFamilyShowsAndTypedKeysAreDiscarded) {
         EXPECT_EQ(Leftover(screen), 0) << screen;
         EXPECT_NE(screen.find("RC=0"), std::string::npos) << screen;
         EXPECT_NE(screen.find("SAME-MODES"), std::string::npos) << screen;
-        EXPECT_FALSE(HasQuadrants(screen)) << screen;
+        EXPECT_FALSE(HasBlockElements(screen)) << screen;
         EXPECT_FALSE(shell.Alternate());
         EXPECT_TRUE(shell.CursorShown());
     }
@@ -171,7 +171,7 @@ TEST(TitleScreenInTmux, ASignalDuringTheWaitRestoresTheTerminalThenEndsTheProgra
         EXPECT_NE(screen.find("RC=" + std::to_string(128 + c.number)), std::string::npos) << screen;
         EXPECT_EQ(screen.find("title-probe:"), std::string::npos) << "the program ended";
         EXPECT_NE(screen.find("SAME-MODES"), std::string::npos) << screen;
-        EXPECT_FALSE(HasQuadrants(screen)) << screen;
+        EXPECT_FALSE(HasBlockElements(screen)) << screen;
         EXPECT_FALSE(shell.Alternate());
         EXPECT_TRUE(shell.CursorShown());
     }
@@ -202,7 +202,7 @@ TEST(TitleScreenInTmux, StoppedAndContinuedItGivesTheTerminalBackThenShowsThePic
         return !shell.Alternate() && shell.Pane().Screen().find("Stopped") != std::string::npos;
     })) << shell.Pane().Screen();
     EXPECT_TRUE(shell.CursorShown());
-    EXPECT_FALSE(HasQuadrants(shell.Pane().Screen()));
+    EXPECT_FALSE(HasBlockElements(shell.Pane().Screen()));
     shell.Pane().Type("fg");
     shell.Pane().Keys("Enter");
     ASSERT_TRUE(shell.Pane().WaitUntil([&] { return shell.PictureShown(); }))
@@ -235,7 +235,7 @@ TEST(TitleScreenInTmux, NoTitleScreenWithPlusNOrADumbTerminal) {
             [&] { return shell.Pane().Output().find("SAME-MODES") != std::string::npos; }));
         const std::string output = shell.Pane().Output();
         EXPECT_EQ(output.find(kEnterAlternate), std::string::npos) << "never took the screen";
-        EXPECT_FALSE(HasQuadrants(output)) << "never drew";
+        EXPECT_FALSE(HasBlockElements(output)) << "never drew";
     }
 }
 
