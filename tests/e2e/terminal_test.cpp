@@ -5,18 +5,9 @@
 #include <string>
 
 #include "e2e_support.h"
+#include "picture_symbols.h"
 
 namespace {
-
-bool HasQuadrants(const std::string& screen) {
-    // U+2596 to U+259F are E2 96 96 to E2 96 9F in UTF-8.
-    for (size_t i = 0; i + 2 < screen.size(); ++i)
-        if (screen[i] == '\xE2' && screen[i + 1] == '\x96' &&
-            static_cast<unsigned char>(screen[i + 2]) >= 0x96 &&
-            static_cast<unsigned char>(screen[i + 2]) <= 0x9F)
-            return true;
-    return false;
-}
 
 bool AllAscii(const std::string& text) {
     for (unsigned char c : text)
@@ -105,7 +96,7 @@ TEST(TerminalDecisions, TheTitleScreenAndTheDesktopAgree) {
         TmuxSession t(
             "LANG=C.UTF-8 LC_ALL=C.UTF-8 TERM=vt100 COLORTERM=truecolor " + TsviewPath() + " +e",
             100, 40);
-        ASSERT_TRUE(t.WaitUntil([&] { return HasQuadrants(t.Screen()); })) << t.Screen();
+        ASSERT_TRUE(t.WaitUntil([&] { return HasPictureSymbols(t.Screen()); })) << t.Screen();
         const std::string title = t.StyledScreen();
         EXPECT_NE(title.find("8;2;"), std::string::npos) << "title screen in 24-bit colour";
         t.Keys("Enter");
@@ -144,17 +135,17 @@ TEST(TerminalDecisions, TheTitleScreenAndTheDesktopAgree) {
         ASSERT_TRUE(t.WaitFor("EXIT=1", 2000)) << t.Screen();
         EXPECT_NE(t.Screen().find(std::string("tsview: ") + c.what), std::string::npos)
             << t.Screen();
-        EXPECT_FALSE(HasQuadrants(t.Screen()));
+        EXPECT_FALSE(HasPictureSymbols(t.Screen()));
         EXPECT_EQ(t.Format("#{mouse_any_flag}"), "0");
     }
 }
 
 TEST(TerminalDecisions, CtrlCEndsTheTitleScreenAndTheReaderGoesOn) {
     TmuxSession t("" + utf8Terminal + " " + TsviewPath() + " +e", 100, 40);
-    ASSERT_TRUE(t.WaitUntil([&] { return HasQuadrants(t.Screen()); })) << t.Screen();
+    ASSERT_TRUE(t.WaitUntil([&] { return HasPictureSymbols(t.Screen()); })) << t.Screen();
     t.Keys("C-c");
     ASSERT_TRUE(t.WaitFor("Welcome to Tipstream Volume 6!")) << t.Screen();
-    EXPECT_FALSE(HasQuadrants(t.Screen()));
+    EXPECT_FALSE(HasPictureSymbols(t.Screen()));
     t.Keys("Enter");
     t.Keys("M-x");
     EXPECT_TRUE(t.WaitFor("EXIT=0")) << t.Screen();

@@ -2,24 +2,12 @@
 #include <string>
 
 #include "e2e_support.h"
+#include "picture_symbols.h"
 
 namespace {
 // The picture's symbol cells: the block elements (U+2580 to U+259F, which are
 // E2 96 80 to 9F in UTF-8) that the desktop's code page 437 glyphs lack:
 // eighths, quadrants and the upper and right eighth.
-bool HasPictureSymbols(const std::string& screen) {
-    auto code_page_437 = [](unsigned char last) {
-        return last == 0x80 || last == 0x84 || last == 0x88 || last == 0x8C ||
-               (last >= 0x90 && last <= 0x93);
-    };
-    for (size_t i = 0; i + 2 < screen.size(); ++i) {
-        const auto last = static_cast<unsigned char>(screen[i + 2]);
-        if (screen[i] == '\xE2' && screen[i + 1] == '\x96' && last >= 0x80 && last <= 0x9F &&
-            !code_page_437(last))
-            return true;
-    }
-    return false;
-}
 }  // namespace
 
 TEST(TitleScreen, EachFamilyShowsAndKeysTypedMeanwhileAreDropped) {

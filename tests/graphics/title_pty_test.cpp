@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "picture_quality.h"
+#include "picture_symbols.h"
 #include "scratch_folder.h"
 
 namespace {
@@ -117,16 +118,6 @@ std::string Picture(const std::string& output) {
     EXPECT_NE(end, std::string::npos);
     if (start == std::string::npos || end == std::string::npos || end < start) return {};
     return output.substr(start, end - start);
-}
-
-bool HasBlockElements(const std::string& text) {
-    // U+2580..U+259F: E2 96 80..9F.
-    for (size_t i = 0; i + 2 < text.size(); ++i)
-        if (text[i] == '\xE2' && text[i + 1] == '\x96' &&
-            static_cast<unsigned char>(text[i + 2]) >= 0x80 &&
-            static_cast<unsigned char>(text[i + 2]) <= 0x9F)
-            return true;
-    return false;
 }
 
 // The characters without the escape sequences between them.

@@ -9,6 +9,7 @@
 #include <string>
 #include <utility>
 
+#include "picture_symbols.h"
 #include "tmux_session.h"
 
 namespace {
@@ -22,16 +23,6 @@ std::string Output(const std::string& command) {
     while ((got = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, got);
     pclose(pipe);
     return out;
-}
-
-bool HasBlockElements(const std::string& text) {
-    // The block elements of the symbol cells, U+2580..U+259F: E2 96 80..9F.
-    for (size_t i = 0; i + 2 < text.size(); ++i)
-        if (text[i] == '\xE2' && text[i + 1] == '\x96' &&
-            static_cast<unsigned char>(text[i + 2]) >= 0x80 &&
-            static_cast<unsigned char>(text[i + 2]) <= 0x9F)
-            return true;
-    return false;
 }
 
 constexpr char kEnterAlternate[] = "\x1b[?1049h";
