@@ -4,12 +4,6 @@
 #include "e2e_support.h"
 #include "picture_symbols.h"
 
-namespace {
-// The picture's symbol cells: the block elements (U+2580 to U+259F, which are
-// E2 96 80 to 9F in UTF-8) that the desktop's code page 437 glyphs lack:
-// eighths, quadrants and the upper and right eighth.
-}  // namespace
-
 TEST(TitleScreen, EachFamilyShowsAndKeysTypedMeanwhileAreDropped) {
     for (const char* family : {"+e", "+h", "+c"}) {
         SCOPED_TRACE(family);
