@@ -76,7 +76,10 @@ class TTerminalDriver final : public TScreenDriver {
     void ChooseGlyphs(bool utf8);
     bool FollowWindowSize();
     void Draw(const TScreenCell* cells, int columns, int rows, bool everything);
-    void PutCell(int x, int y, TScreenCell cell);
+    void ScrollWhereRowsMoved(const TScreenCell* cells, int columns, int visibleRows);
+    void Scroll(int top, int bottom, int lines);
+    bool Writable(int x, int y) const;
+    void PutRun(int x, int y, TScreenCell cell, int count);
     void PlaceCursor();
     bool TakeDecoded(TDriverEvent& event);
     void ReadInput(int64_t nowMs);
@@ -95,6 +98,11 @@ class TTerminalDriver final : public TScreenDriver {
     int shownColumns_ = 0;
     int shownRows_ = 0;
     bool repaint_ = true;  // the terminal's contents are unknown: draw everything
+    // Rows whose cells on the terminal are unknown (scrolled in), for this
+    // frame; and the rows' fingerprints, old and new.
+    std::vector<uint8_t> rowUnknown_;
+    std::vector<uint64_t> shownRowHash_;
+    std::vector<uint64_t> rowHash_;
 
     // The frame being sent, and where the terminal's cursor and style are.
     std::string out_;
