@@ -9,6 +9,7 @@
 #include <climits>
 #include <cstddef>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <stdexcept>
 #include <string_view>
@@ -104,6 +105,9 @@ TTerminalDriver::TTerminalDriver(int inputFd, int outputFd)
     depth_ = term::ChooseColourDepth(facts);
     screenMode_ = facts.noColor ? smBW80 : depth_ == term::ColourDepth::kNone ? smMono : smCO80;
     ChooseGlyphs(utf8);
+    for (int attr = 0; attr < 256; ++attr)
+        styles_[static_cast<size_t>(attr)] = StyleSequence(
+            StyleOfAttribute(static_cast<uint8_t>(attr), screenMode_, depth_), depth_, terminal_);
     out_.reserve(4096);
     if (!term::Begin(inputFd_, outputFd_)) throw std::runtime_error("the output is not a terminal");
     term::PushMode(terminal_.enterAlternate,
@@ -168,14 +172,18 @@ void TTerminalDriver::Draw(const TScreenCell* cells, int columns, int rows, bool
     int visibleColumns = std::min(columns, columns_);
     int visibleRows = std::min(rows, rows_);
     rowUnknown_.assign(static_cast<size_t>(visibleRows), everything ? 1 : 0);
+    rowHash_.clear();
     if (!everything) ScrollWhereRowsMoved(cells, columns, visibleRows);
+    // Only hashed rows can be trusted for the next frame.
+    shownHashed_ = !rowHash_.empty();
+    if (shownHashed_) shownRowHash_.swap(rowHash_);
     for (int y = 0; y < visibleRows; ++y) {
         const size_t row = static_cast<size_t>(y) * static_cast<size_t>(columns);
         const bool unknown = rowUnknown_[static_cast<size_t>(y)] != 0;
         for (int x = 0; x < visibleColumns;) {
             const TScreenCell cell = cells[row + static_cast<size_t>(x)];
             if (!unknown && cell == shown_[row + static_cast<size_t>(x)]) {
-                ++x;
+                x = PassUnchanged(cells + row, shown_.data() + row, x, y, visibleColumns);
                 continue;
             }
             // The same cell further on goes out with it, up to the last one
@@ -197,14 +205,44 @@ void TTerminalDriver::Draw(const TScreenCell* cells, int columns, int rows, bool
     term::Write(out_);
 }
 
+// Past the unchanged cells from x on: a short gap before the next change
+// in the style in force is written again, which is shorter than moving the
+// cursor over it. Returns the column after the gap.
+int TTerminalDriver::PassUnchanged(const TScreenCell* cells, const TScreenCell* shown, int x, int y,
+                                   int visibleColumns) {
+    constexpr size_t kShorterThanAMove = 6;
+    if (atY_ != y || atX_ != x) return x + 1;
+    int end = x;
+    size_t bytes = 0;
+    while (end < visibleColumns && cells[end] == shown[end] && cells[end].attr == attr_ &&
+           bytes <= kShorterThanAMove) {
+        bytes += glyphs_[cells[end].ch].length;
+        ++end;
+    }
+    if (end == visibleColumns || cells[end] == shown[end] || bytes > kShorterThanAMove)
+        return x + 1;
+    for (int i = x; i < end; ++i)
+        out_.append(glyphs_[cells[i].ch].bytes, glyphs_[cells[i].ch].length);
+    atX_ = end;
+    return end;
+}
+
 namespace {
 
+// Four cells at a time.
 uint64_t RowHash(const TScreenCell* cells, int count) {
-    uint64_t hash = 1469598103934665603u;
-    for (int i = 0; i < count; ++i) {
-        hash = (hash ^ cells[i].ch) * 1099511628211u;
-        hash = (hash ^ cells[i].attr) * 1099511628211u;
+    static_assert(sizeof(TScreenCell) == 2);
+    const auto* bytes = reinterpret_cast<const unsigned char*>(cells);
+    const size_t length = static_cast<size_t>(count) * sizeof(TScreenCell);
+    uint64_t hash = 0x9E3779B97F4A7C15u ^ length;
+    size_t i = 0;
+    for (; i + 8 <= length; i += 8) {
+        uint64_t word;
+        std::memcpy(&word, bytes + i, 8);
+        hash = (hash ^ word) * 0xFF51AFD7ED558CCDu;
+        hash ^= hash >> 32;
     }
+    for (; i < length; ++i) hash = (hash ^ bytes[i]) * 0x100000001B3u;
     return hash;
 }
 
@@ -221,13 +259,20 @@ void TTerminalDriver::ScrollWhereRowsMoved(const TScreenCell* cells, int columns
     const auto rowOf = [&](const TScreenCell* base, int y) {
         return base + static_cast<size_t>(y) * static_cast<size_t>(columns);
     };
+    // The fingerprints of what is shown now are the new rows' of the last
+    // frame.
     rowHash_.resize(static_cast<size_t>(visibleRows));
-    shownRowHash_.resize(static_cast<size_t>(visibleRows));
+    for (int y = 0; y < visibleRows; ++y)
+        rowHash_[static_cast<size_t>(y)] = RowHash(rowOf(cells, y), width);
+    if (!shownHashed_ || shownRowHash_.size() != rowHash_.size()) {
+        shownRowHash_.resize(static_cast<size_t>(visibleRows));
+        for (int y = 0; y < visibleRows; ++y)
+            shownRowHash_[static_cast<size_t>(y)] = RowHash(rowOf(shown_.data(), y), width);
+    }
     int top = -1, bottom = -1;
     for (int y = 0; y < visibleRows; ++y) {
-        rowHash_[static_cast<size_t>(y)] = RowHash(rowOf(cells, y), width);
-        shownRowHash_[static_cast<size_t>(y)] = RowHash(rowOf(shown_.data(), y), width);
-        if (!std::equal(rowOf(cells, y), rowOf(cells, y) + width, rowOf(shown_.data(), y))) {
+        if (rowHash_[static_cast<size_t>(y)] != shownRowHash_[static_cast<size_t>(y)] ||
+            !std::equal(rowOf(cells, y), rowOf(cells, y) + width, rowOf(shown_.data(), y))) {
             if (top < 0) top = y;
             bottom = y;
         }
@@ -304,7 +349,7 @@ void TTerminalDriver::PutRun(int x, int y, TScreenCell cell, int count) {
     if (count <= 0) return;
     if (x != atX_ || y != atY_) out_ += terminal_.MoveTo(y, x);
     if (cell.attr != attr_) {
-        out_ += StyleSequence(StyleOfAttribute(cell.attr, screenMode_, depth_), depth_, terminal_);
+        out_ += styles_[cell.attr];
         attr_ = cell.attr;
     }
     const TGlyph& glyph = glyphs_[cell.ch];

@@ -78,6 +78,8 @@ class TTerminalDriver final : public TScreenDriver {
     void Draw(const TScreenCell* cells, int columns, int rows, bool everything);
     void ScrollWhereRowsMoved(const TScreenCell* cells, int columns, int visibleRows);
     void Scroll(int top, int bottom, int lines);
+    int PassUnchanged(const TScreenCell* cells, const TScreenCell* shown, int x, int y,
+                      int visibleColumns);
     bool Writable(int x, int y) const;
     void PutRun(int x, int y, TScreenCell cell, int count);
     void PlaceCursor();
@@ -91,6 +93,7 @@ class TTerminalDriver final : public TScreenDriver {
     term::ColourDepth depth_ = term::ColourDepth::kNone;
     uint16_t screenMode_ = smCO80;
     std::array<TGlyph, 256> glyphs_{};
+    std::array<std::string, 256> styles_;  // StyleSequence of each attribute
 
     int columns_ = 1;
     int rows_ = 1;
@@ -101,8 +104,9 @@ class TTerminalDriver final : public TScreenDriver {
     // Rows whose cells on the terminal are unknown (scrolled in), for this
     // frame; and the rows' fingerprints, old and new.
     std::vector<uint8_t> rowUnknown_;
-    std::vector<uint64_t> shownRowHash_;
+    std::vector<uint64_t> shownRowHash_;  // of shown_, when shownHashed_
     std::vector<uint64_t> rowHash_;
+    bool shownHashed_ = false;
 
     // The frame being sent, and where the terminal's cursor and style are.
     std::string out_;
