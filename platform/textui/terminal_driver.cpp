@@ -105,9 +105,7 @@ TTerminalDriver::TTerminalDriver(int inputFd, int outputFd)
     depth_ = term::ChooseColourDepth(facts);
     screenMode_ = facts.noColor ? smBW80 : depth_ == term::ColourDepth::kNone ? smMono : smCO80;
     ChooseGlyphs(utf8);
-    for (int attr = 0; attr < 256; ++attr)
-        styles_[static_cast<size_t>(attr)] = StyleSequence(
-            StyleOfAttribute(static_cast<uint8_t>(attr), screenMode_, depth_), depth_, terminal_);
+    ChooseStyles();
     out_.reserve(4096);
     if (!term::Begin(inputFd_, outputFd_)) throw std::runtime_error("the output is not a terminal");
     term::PushMode(terminal_.enterAlternate,
@@ -131,6 +129,17 @@ void TTerminalDriver::ChooseGlyphs(bool utf8) {
             glyph = static_cast<char32_t>(Cp437LookAlike(byte));
         TGlyph& g = glyphs_[static_cast<size_t>(b)];
         g.length = static_cast<uint8_t>(EncodeUtf8(glyph, g.bytes));
+    }
+}
+
+void TTerminalDriver::ChooseStyles() {
+    const size_t reset = terminal_.plain.empty() ? 3 : terminal_.plain.size();
+    for (size_t attr = 0; attr < 256; ++attr) {
+        TCellStyle style = StyleOfAttribute(static_cast<uint8_t>(attr), screenMode_, depth_);
+        styles_[attr] = StyleSequence(style, depth_, terminal_);
+        const bool coloursAlone = style.foreground >= 0 && !style.bold && !style.reverse &&
+                                  !style.underline && !style.dim;
+        colourChanges_[attr] = coloursAlone ? styles_[attr].substr(reset) : std::string();
     }
 }
 
@@ -349,7 +358,12 @@ void TTerminalDriver::PutRun(int x, int y, TScreenCell cell, int count) {
     if (count <= 0) return;
     if (x != atX_ || y != atY_) out_ += terminal_.MoveTo(y, x);
     if (cell.attr != attr_) {
-        out_ += styles_[cell.attr];
+        // From colours alone to colours alone, only the colours change.
+        const std::string& colours = colourChanges_[cell.attr];
+        out_ +=
+            attr_ >= 0 && !colourChanges_[static_cast<size_t>(attr_)].empty() && !colours.empty()
+                ? colours
+                : styles_[cell.attr];
         attr_ = cell.attr;
     }
     const TGlyph& glyph = glyphs_[cell.ch];

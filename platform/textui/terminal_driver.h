@@ -74,6 +74,7 @@ class TTerminalDriver final : public TScreenDriver {
     };
 
     void ChooseGlyphs(bool utf8);
+    void ChooseStyles();
     bool FollowWindowSize();
     void Draw(const TScreenCell* cells, int columns, int rows, bool everything);
     void ScrollWhereRowsMoved(const TScreenCell* cells, int columns, int visibleRows);
@@ -94,6 +95,8 @@ class TTerminalDriver final : public TScreenDriver {
     uint16_t screenMode_ = smCO80;
     std::array<TGlyph, 256> glyphs_{};
     std::array<std::string, 256> styles_;  // StyleSequence of each attribute
+    // The colours alone, where the style is nothing but colours.
+    std::array<std::string, 256> colourChanges_;
 
     int columns_ = 1;
     int rows_ = 1;

@@ -538,7 +538,9 @@ class TReplayedScreen {
         : columns_(columns),
           rows_(rows),
           bottom_(rows - 1),
-          cells_(static_cast<size_t>(columns * rows), {" ", ""}) {}
+          cells_(static_cast<size_t>(columns * rows), {" ", ""}) {
+        Sgr({});
+    }
 
     void Feed(const std::string& bytes) {
         for (size_t i = 0; i < bytes.size();) {
@@ -605,10 +607,7 @@ class TReplayedScreen {
                 wrap_ = false;
                 break;
             case 'm':
-                if (params.empty() || params == "0")
-                    style_.clear();
-                else
-                    style_ += "\x1b[" + params + "m";
+                Sgr(numbers);
                 break;
             case 'b':
                 repeatedWide_ |= last_.size() > 1;
@@ -630,6 +629,32 @@ class TReplayedScreen {
                 break;
         }
         return end + 1;
+    }
+
+    // The style as what it shows: colours and attributes, however set.
+    void Sgr(std::vector<int> numbers) {
+        if (numbers.empty()) numbers.push_back(0);
+        for (size_t k = 0; k < numbers.size(); ++k) {
+            const int n = numbers[k];
+            if (n == 0) {
+                sgr_ = {};
+            } else if (n == 38 || n == 48) {
+                // 5;N or 2;R;G;B
+                const size_t take = k + 1 < numbers.size() && numbers[k + 1] == 2 ? 4 : 2;
+                std::string colour;
+                for (size_t m = k + 1; m <= k + take && m < numbers.size(); ++m)
+                    colour += std::to_string(numbers[m]) + ",";
+                (n == 38 ? sgr_.foreground : sgr_.background) = colour;
+                k += take;
+            } else if ((n >= 30 && n <= 37) || (n >= 90 && n <= 97)) {
+                sgr_.foreground = std::to_string(n);
+            } else if ((n >= 40 && n <= 47) || (n >= 100 && n <= 107)) {
+                sgr_.background = std::to_string(n);
+            } else if (n < 10) {
+                sgr_.flags |= 1u << n;
+            }
+        }
+        style_ = sgr_.foreground + "/" + sgr_.background + "/" + std::to_string(sgr_.flags);
     }
 
     void Print(const std::string& glyph) {
@@ -673,6 +698,10 @@ class TReplayedScreen {
     int x_ = 0, y_ = 0;
     bool wrap_ = false;
     bool repeatedWide_ = false;
+    struct {
+        std::string foreground, background;
+        unsigned flags = 0;
+    } sgr_;
     int top_ = 0, bottom_;
     std::string style_, last_;
     std::vector<TCell> cells_;
