@@ -470,6 +470,9 @@ bool TTerminalDriver::WaitEvent(int timeoutMs, TDriverEvent& event) {
                 inputClosed_ = true;
             else
                 ReadInput(NowMs());
+            // The end of the input ends the wait, whatever its limit: the
+            // program has to hear of it.
+            if (inputClosed_) return TakeDecoded(event);
         }
     }
 }

@@ -64,7 +64,8 @@ class TTerminalDriver final : public TScreenDriver {
     bool WaitEvent(int timeoutMs, TDriverEvent& event) override;
 
     // True once the input has ended (end of file, or the terminal hung up);
-    // WaitEvent then only waits for resizes and its timeout.
+    // the wait in which it ends returns, later ones only wait for resizes
+    // and their timeout.
     bool InputClosed() const override { return inputClosed_; }
 
   private:

@@ -8,6 +8,9 @@
 #include <vector>
 
 #include "textui/application.h"
+#include "textui/commands.h"
+#include "textui/desktop.h"
+#include "textui/dialog.h"
 #include "textui/keys.h"
 
 namespace {
@@ -24,6 +27,7 @@ class TWaitLog final : public TScreenDriver {
     uint16_t ScreenMode() const override { return smCO80; }
     void Show(const TScreenCell*, int, int) override {}
     void SetCursor(int, int, bool) override {}
+    bool InputClosed() const override { return closed; }
     bool WaitEvent(int timeoutMs, TDriverEvent& event) override {
         log.push_back("wait " + std::to_string(timeoutMs));
         if (timeoutMs != 0 && !events.empty()) {
@@ -36,6 +40,7 @@ class TWaitLog final : public TScreenDriver {
         return false;
     }
     std::deque<TDriverEvent> events;
+    bool closed = false;
     std::vector<std::string> log;
     int timedWaits = 0;
 };
@@ -95,4 +100,17 @@ TEST(EventLoop, AHeldButtonWaitsForItsRepeatNotForever) {
         if (entry->rfind("wait ", 0) == 0 && *entry != "wait 0") ++limited;
     }
     EXPECT_GE(limited, 2);
+}
+
+// Once the input has ended, a dialog is cancelled and then the program
+// ends by itself, without a wait that blocks for good.
+TEST(EventLoop, WithoutInputADialogAndThenTheProgramEnd) {
+    TWaitLog driver;
+    driver.closed = true;
+    TLoggingApp app(driver);
+    auto* dialog = new TDialog(TRect(10, 5, 40, 15), "Dialog");
+    EXPECT_EQ(TProgram::deskTop->ExecView(dialog), cmCancel);
+    delete dialog;
+    EXPECT_NO_THROW(app.Run());
+    EXPECT_EQ(std::find(driver.log.begin(), driver.log.end(), "wait -1"), driver.log.end());
 }

@@ -1031,6 +1031,20 @@ TEST(TerminalDriver, ScreenModeFollowsTheTerminalAndNoColor) {
     }
 }
 
+// A wait without limit must still hear that the input ended, or the
+// program would never learn it should end.
+TEST(TerminalDriver, TheEndOfTheInputEndsAWaitWithoutLimit) {
+    auto wait = [](TTerminalDriver& driver, FILE* report) {
+        TDriverEvent event;
+        bool got = driver.WaitEvent(-1, event);
+        std::fprintf(report, "returned %d closed %d\n", got, driver.InputClosed());
+    };
+    TPtyChild child({.inputFromNull = true}, wait);
+    ASSERT_TRUE(child.Started());
+    ASSERT_EQ(child.ReportLine(), "returned 0 closed 1");
+    child.Finish();
+}
+
 TEST(TerminalDriver, WaitingDoesNotSpinEvenWhenInputHasEnded) {
     auto wait = [](TTerminalDriver& driver, FILE* report) {
         rusage before{}, after{};
