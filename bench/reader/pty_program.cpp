@@ -2,6 +2,7 @@
 
 #include <poll.h>
 #include <pty.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -106,4 +107,44 @@ long PtyProgram::PeakRssKib() const {
         }
     }
     return value;
+}
+
+void PtyProgram::Resize(int columns, int rows) {
+    winsize ws{};
+    ws.ws_col = static_cast<unsigned short>(columns);
+    ws.ws_row = static_cast<unsigned short>(rows);
+    ioctl(master_, TIOCSWINSZ, &ws);
+}
+
+namespace {
+// The number after key in a /proc file of the program, or -1.
+long ProcField(pid_t pid, const char* file, const std::string& key) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/" + file);
+    std::string word;
+    long total = -1;
+    while (in >> word) {
+        if (word == key) {
+            long value = 0;
+            in >> value;
+            total = total < 0 ? value : total + value;
+        }
+    }
+    return total;
+}
+}  // namespace
+
+double PtyProgram::CpuMs() const {
+    std::ifstream in("/proc/" + std::to_string(pid_) + "/schedstat");
+    double ns = 0;
+    in >> ns;
+    return ns / 1e6;
+}
+
+long PtyProgram::WriteCalls() const {
+    return ProcField(pid_, "io", "syscw:");
+}
+
+long PtyProgram::ContextSwitches() const {
+    return ProcField(pid_, "status", "voluntary_ctxt_switches:") +
+           ProcField(pid_, "status", "nonvoluntary_ctxt_switches:");
 }

@@ -25,6 +25,14 @@ class PtyProgram {
     // The peak resident memory of the running program, from /proc, in KiB.
     long PeakRssKib() const;
     size_t BytesRead() const { return total_; }
+    // Gives the terminal a new size; the kernel tells the program.
+    void Resize(int columns, int rows);
+    // What the kernel counts for the running program: CPU time in
+    // milliseconds (the scheduler's), write() calls, and the times it went
+    // to sleep or was put to sleep (its wake-ups).
+    double CpuMs() const;
+    long WriteCalls() const;
+    long ContextSwitches() const;
 
   private:
     std::string ReadFor(int ms);

@@ -8,12 +8,17 @@
 //   memory    peak resident memory with nine windows open
 //   big tips  peak resident memory with the 16,380-line tip open nine
 //             times, above that of the empty reader, against its file bytes
-// Usage: tsview_measure [--memory] [directory of the tip files, default the
-// built ones]; --memory measures the big tips alone.
+// Usage: tsview_measure [--memory | --table [--no-killtree]] [directory of the
+// tip files, default the built ones]; --memory measures the big tips alone;
+// --table measures the frame costs side by side with less and mc (CPU per
+// PgDn, write() calls per frame, bytes per Down, bytes after a resize,
+// wake-ups of an idle reader), then the big tips and killtree against rm.
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
@@ -29,6 +34,9 @@ const std::vector<std::string> terminalEnv = {"TERM=xterm-256color", "LANG=C.UTF
                                               "LC_ALL=C.UTF-8"};
 const std::string kEnter = "\r", kPgDn = "\x1b[6~", kDown = "\x1b[B", kAltX = "\x1bx",
                   kAltO = "\x1bo";
+
+const std::vector<std::string> lessEnv = {"TERM=xterm-256color", "LANG=C.UTF-8", "LC_ALL=C.UTF-8",
+                                          "LESS=", "LESSHISTFILE=-"};
 
 // Closes the welcome dialog and waits for the first menu.
 void PastWelcome(PtyProgram& p) {
@@ -210,16 +218,234 @@ void PrintBigTipsMemory(const std::string& dir) {
         "above the empty reader, median of 5 runs: %ld KiB, %.3f x the files\n",
         filesKib, last.emptyKib, last.peakKib, above[2], static_cast<double>(above[2]) / filesKib);
 }
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// The big tip open in its window, drawn and quiet.
+void OpenBigTip(PtyProgram& p) {
+    PastWelcome(p);
+    p.Settle();
+    p.Send(kEnter);
+    p.WaitFor("1\u2550[");
+    p.Settle(100);
+}
+
+void OpenLess(PtyProgram& p) {
+    p.WaitFor("plain.txt");
+    p.Settle(100);
+}
+
+// What one program costs for `count` presses of a key, each waited out.
+struct TKeyCost {
+    double cpuUs = 0;   // CPU per press
+    double writes = 0;  // write() calls per press
+    double bytes = 0;   // bytes to the terminal per press
+};
+
+TKeyCost Presses(PtyProgram& p, const std::string& key, int count) {
+    double cpu = p.CpuMs();
+    long writes = p.WriteCalls();
+    size_t bytes = p.BytesRead();
+    for (int i = 0; i < count; ++i) {
+        p.Send(key);
+        p.Settle(5);
+    }
+    TKeyCost cost;
+    cost.cpuUs = (p.CpuMs() - cpu) * 1000.0 / count;
+    cost.writes = static_cast<double>(p.WriteCalls() - writes) / count;
+    cost.bytes = static_cast<double>(p.BytesRead() - bytes) / count;
+    return cost;
+}
+
+TKeyCost TsviewPresses(const std::string& dir, int columns, int rows, const std::string& key,
+                       int count) {
+    PtyProgram p({tsview, "+n"}, dir, columns, rows, terminalEnv);
+    OpenBigTip(p);
+    TKeyCost cost = Presses(p, key, count);
+    p.Send(kAltX);
+    p.WaitCpuMs();
+    return cost;
+}
+
+TKeyCost LessPresses(const std::string& dir, int columns, int rows, const std::string& key,
+                     int count) {
+    PtyProgram p({"less", "plain.txt"}, dir, columns, rows, lessEnv);
+    OpenLess(p);
+    TKeyCost cost = Presses(p, key, count);
+    p.Send("q");
+    p.WaitCpuMs();
+    return cost;
+}
+
+// Medians over the rounds, the two programs taking turns.
+struct TSideBySide {
+    std::vector<double> tsviewCpu, lessCpu, tsviewWrites, lessWrites, tsviewBytes, lessBytes;
+};
+
+TSideBySide KeyRounds(const std::string& dir, int columns, int rows, const std::string& key,
+                      int count, int rounds) {
+    TSideBySide s;
+    for (int round = 0; round < rounds; ++round) {
+        TKeyCost t, l;
+        if (round % 2 == 0) {
+            t = TsviewPresses(dir, columns, rows, key, count);
+            l = LessPresses(dir, columns, rows, key, count);
+        } else {
+            l = LessPresses(dir, columns, rows, key, count);
+            t = TsviewPresses(dir, columns, rows, key, count);
+        }
+        s.tsviewCpu.push_back(t.cpuUs);
+        s.lessCpu.push_back(l.cpuUs);
+        s.tsviewWrites.push_back(t.writes);
+        s.lessWrites.push_back(l.writes);
+        s.tsviewBytes.push_back(t.bytes);
+        s.lessBytes.push_back(l.bytes);
+    }
+    return s;
+}
+
+// Bytes to the terminal from a resize of 80 x 25 to 200 x 60 until the
+// program is quiet again.
+size_t ResizeBytes(PtyProgram& p) {
+    size_t before = p.BytesRead();
+    p.Resize(200, 60);
+    p.Settle(200);
+    return p.BytesRead() - before;
+}
+
+size_t TsviewResizeBytes(const std::string& dir) {
+    PtyProgram p({tsview, "+n"}, dir, 80, 25, terminalEnv);
+    OpenBigTip(p);
+    size_t bytes = ResizeBytes(p);
+    p.Send(kAltX);
+    p.WaitCpuMs();
+    return bytes;
+}
+
+// mc with its two panels, its settings in a folder of the measurement's.
+size_t McResizeBytes(const std::string& dir) {
+    std::string home = dir + "/mc-home";
+    std::system(("mkdir -p " + home).c_str());
+    std::vector<std::string> env = terminalEnv;
+    for (const char* var : {"HOME=", "XDG_CONFIG_HOME=", "XDG_DATA_HOME=", "XDG_CACHE_HOME="})
+        env.push_back(var + home);
+    PtyProgram p({"mc", "-u", "-X"}, dir, 80, 25, env);
+    p.WaitFor("plain.txt");
+    p.Settle(300);
+    return ResizeBytes(p);
+}
+
+size_t LessResizeBytes(const std::string& dir) {
+    PtyProgram p({"less", "plain.txt"}, dir, 80, 25, lessEnv);
+    OpenLess(p);
+    size_t bytes = ResizeBytes(p);
+    p.Send("q");
+    p.WaitCpuMs();
+    return bytes;
+}
+
+// Nine windows open (the big tip nine times), then left alone for 5 s:
+// the times the reader went to sleep and woke, per second.
+double TsviewIdleWakeups(const std::string& dir) {
+    PtyProgram p({tsview, "+n"}, dir, 80, 25, terminalEnv);
+    PastWelcome(p);
+    p.Settle(100);
+    for (int window = 1; window <= 9; ++window) {
+        p.Send(window == 1 ? kEnter : kAltO + kEnter);
+        if (!p.WaitFor(std::to_string(window) + "\u2550["))
+            throw std::runtime_error("tip window " + std::to_string(window) + " did not open");
+        p.Settle(100);
+    }
+    p.Settle(300);
+    long before = p.ContextSwitches();
+    sleep(5);
+    long after = p.ContextSwitches();
+    p.Send(kAltX);
+    p.WaitCpuMs();
+    return static_cast<double>(after - before) / 5.0;
+}
+
+double LessIdleWakeups(const std::string& dir) {
+    PtyProgram p({"less", "plain.txt"}, dir, 80, 25, lessEnv);
+    OpenLess(p);
+    long before = p.ContextSwitches();
+    sleep(5);
+    long after = p.ContextSwitches();
+    p.Send("q");
+    p.WaitCpuMs();
+    return static_cast<double>(after - before) / 5.0;
+}
+
+bool Installed(const char* program) {
+    return std::system((std::string("command -v ") + program + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+void Row(const char* figure, double tsview, double other, const char* otherName, const char* goal) {
+    std::printf("| %s | %.1f | %s %.1f | %.2f | %s |\n", figure, tsview, otherName, other,
+                other > 0 ? tsview / other : 0.0, goal);
+}
+
+void PrintScreenTable(const std::string& dir, int rounds) {
+    constexpr int kPages = 100;
+    constexpr int kDowns = 60;
+    std::printf("medians of %d rounds, tsview and less taking turns; %ld cores\n", rounds,
+                sysconf(_SC_NPROCESSORS_ONLN));
+    std::printf("| figure | tsview | other | ratio | goal |\n|---|---|---|---|---|\n");
+    TSideBySide small = KeyRounds(dir, 80, 25, "\x1b[6~", kPages, rounds);
+    Row("CPU per PgDn, 80 x 25 (us)", Median(small.tsviewCpu), Median(small.lessCpu), "less",
+        "<= 1.3");
+    TSideBySide large = KeyRounds(dir, 300, 100, "\x1b[6~", kPages, rounds);
+    Row("CPU per PgDn, 300 x 100 (us)", Median(large.tsviewCpu), Median(large.lessCpu), "less",
+        "<= 1.3");
+    Row("write() calls per PgDn frame, 300 x 100", Median(large.tsviewWrites),
+        Median(large.lessWrites), "less", "tsview 1");
+    TSideBySide down = KeyRounds(dir, 200, 60, kDown, kDowns, rounds);
+    Row("bytes per Down, 200 x 60", Median(down.tsviewBytes), Median(down.lessBytes), "less",
+        "<= 3");
+    Row("write() calls per Down frame, 200 x 60", Median(down.tsviewWrites),
+        Median(down.lessWrites), "less", "tsview 1");
+    std::vector<double> tsviewResize, otherResize;
+    const bool mc = Installed("mc");
+    for (int round = 0; round < rounds; ++round) {
+        tsviewResize.push_back(static_cast<double>(TsviewResizeBytes(dir)));
+        otherResize.push_back(static_cast<double>(mc ? McResizeBytes(dir) : LessResizeBytes(dir)));
+    }
+    Row("bytes to repaint after a resize 80 x 25 -> 200 x 60", Median(tsviewResize),
+        Median(otherResize), mc ? "mc" : "less (mc not installed)", "<= 1.0");
+    Row("wake-ups per second, idle, nine windows open", TsviewIdleWakeups(dir),
+        LessIdleWakeups(dir), "less", "tsview 0");
+}
 }  // namespace
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     const bool memoryOnly = !args.empty() && args[0] == "--memory";
-    if (memoryOnly) args.erase(args.begin());
+    const bool table = !args.empty() && args[0] == "--table";
+    if (memoryOnly || table) args.erase(args.begin());
+    const bool killtree = !(table && !args.empty() && args[0] == "--no-killtree");
+    if (!killtree) args.erase(args.begin());
     std::string tips = args.empty() ? std::string(TIPSTREAM_BIN_DIR) : args[0];
     std::string dir = BigTipDirectory(tips);
     if (memoryOnly) {
         PrintBigTipsMemory(dir);
+        return 0;
+    }
+    if (table) {
+        // ROUNDS=N for a quicker look; the figures are medians of 9.
+        const char* rounds = std::getenv("ROUNDS");
+        PrintScreenTable(dir, rounds != nullptr ? std::max(1, std::atoi(rounds)) : 9);
+        PrintBigTipsMemory(dir);
+        if (killtree) {
+            std::fflush(stdout);
+            return std::system("\"" TIPSTREAM_SOURCE_DIR
+                               "/bench/tools/killtree_vs_rm.sh\" \"" TIPSTREAM_BIN_DIR
+                               "/killtree\" 9") == 0
+                       ? 0
+                       : 1;
+        }
         return 0;
     }
     std::vector<double> startup;

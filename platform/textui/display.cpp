@@ -48,6 +48,14 @@ void TDisplay::Put(int x, int y, TScreenCell cell, const TRect& clip) {
     cells_[static_cast<size_t>(y * columns_ + x)] = cell;
 }
 
+void TDisplay::PutRow(int x, int y, const TScreenCell* cells, int count, const TRect& clip) {
+    if (y < 0 || y >= rows_ || y < clip.a.y || y >= clip.b.y) return;
+    const int from = std::max({x, 0, clip.a.x});
+    const int to = std::min({x + count, columns_, clip.b.x});
+    if (from >= to) return;
+    std::copy(cells + (from - x), cells + (to - x), cells_.begin() + (y * columns_ + from));
+}
+
 void TDisplay::Shade(const TRect& area, const TRect& clip, uint8_t attr) {
     TRect r = area;
     r.Intersect(clip);

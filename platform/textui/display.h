@@ -34,6 +34,8 @@ class TDisplay {
 
     // For views while they paint: one cell, clipped to the screen and to clip.
     void Put(int x, int y, TScreenCell cell, const TRect& clip);
+    // count cells from (x, y) on in one row, clipped likewise.
+    void PutRow(int x, int y, const TScreenCell* cells, int count, const TRect& clip);
     // Darkens a rectangle (a shadow), clipped likewise.
     void Shade(const TRect& area, const TRect& clip, uint8_t attr);
 

@@ -17,6 +17,7 @@ int TProgram::appPalette = apColor;
 
 namespace {
 constexpr int64_t doubleClickMs = 400;
+constexpr int autoRepeatPollMs = 50;
 constexpr auto autoRepeatDelay = std::chrono::milliseconds(400);
 constexpr auto autoRepeatRate = std::chrono::milliseconds(100);
 }  // namespace
@@ -93,8 +94,10 @@ bool TProgram::ReadDriverEvent(TEvent& event) {
     using clock = std::chrono::steady_clock;
     TDriverEvent d;
     // Idle runs as soon as no input is waiting, and again at once while it
-    // keeps changing the command set; only then does the wait block.
-    int timeout = busy_ || commandSetChanged ? 0 : (buttons_ ? 50 : idleTimeoutMs);
+    // keeps changing the command set; only then does the wait block: until
+    // the next repeat of a held button, or else until input comes (the
+    // driver's own timers, like the lone Esc's, end its wait by themselves).
+    int timeout = busy_ || commandSetChanged ? 0 : (buttons_ ? autoRepeatPollMs : -1);
     busy_ = false;
     if (!display_.Driver().WaitEvent(timeout, d)) {
         // Without input the program cannot be used: every modal view is

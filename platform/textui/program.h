@@ -51,8 +51,6 @@ class TProgram : public TGroup {
     // Takes the driver's new size for everything on the screen.
     void SetScreenSize();
 
-    static constexpr int idleTimeoutMs = 100;
-
   private:
     bool ReadDriverEvent(TEvent& event);
     // The modal view that runs now: a dialog, a menu, or the program.

@@ -7,6 +7,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstddef>
+#include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <stdexcept>
 #include <string_view>
@@ -102,6 +105,7 @@ TTerminalDriver::TTerminalDriver(int inputFd, int outputFd)
     depth_ = term::ChooseColourDepth(facts);
     screenMode_ = facts.noColor ? smBW80 : depth_ == term::ColourDepth::kNone ? smMono : smCO80;
     ChooseGlyphs(utf8);
+    ChooseStyles();
     out_.reserve(4096);
     if (!term::Begin(inputFd_, outputFd_)) throw std::runtime_error("the output is not a terminal");
     term::PushMode(terminal_.enterAlternate,
@@ -125,6 +129,17 @@ void TTerminalDriver::ChooseGlyphs(bool utf8) {
             glyph = static_cast<char32_t>(Cp437LookAlike(byte));
         TGlyph& g = glyphs_[static_cast<size_t>(b)];
         g.length = static_cast<uint8_t>(EncodeUtf8(glyph, g.bytes));
+    }
+}
+
+void TTerminalDriver::ChooseStyles() {
+    const size_t reset = terminal_.plain.empty() ? 3 : terminal_.plain.size();
+    for (size_t attr = 0; attr < 256; ++attr) {
+        TCellStyle style = StyleOfAttribute(static_cast<uint8_t>(attr), screenMode_, depth_);
+        styles_[attr] = StyleSequence(style, depth_, terminal_);
+        const bool coloursAlone = style.foreground >= 0 && !style.bold && !style.reverse &&
+                                  !style.underline && !style.dim;
+        colourChanges_[attr] = coloursAlone ? styles_[attr].substr(reset) : std::string();
     }
 }
 
@@ -165,11 +180,33 @@ void TTerminalDriver::Draw(const TScreenCell* cells, int columns, int rows, bool
     }
     int visibleColumns = std::min(columns, columns_);
     int visibleRows = std::min(rows, rows_);
+    rowUnknown_.assign(static_cast<size_t>(visibleRows), everything ? 1 : 0);
+    rowHash_.clear();
+    if (!everything) ScrollWhereRowsMoved(cells, columns, visibleRows);
+    // Only hashed rows can be trusted for the next frame.
+    shownHashed_ = !rowHash_.empty();
+    if (shownHashed_) shownRowHash_.swap(rowHash_);
     for (int y = 0; y < visibleRows; ++y) {
-        for (int x = 0; x < visibleColumns; ++x) {
-            size_t i =
-                static_cast<size_t>(y) * static_cast<size_t>(columns) + static_cast<size_t>(x);
-            if (everything || cells[i] != shown_[i]) PutCell(x, y, cells[i]);
+        const size_t row = static_cast<size_t>(y) * static_cast<size_t>(columns);
+        const bool unknown = rowUnknown_[static_cast<size_t>(y)] != 0;
+        for (int x = 0; x < visibleColumns;) {
+            const TScreenCell cell = cells[row + static_cast<size_t>(x)];
+            if (!unknown && cell == shown_[row + static_cast<size_t>(x)]) {
+                x = PassUnchanged(cells + row, shown_.data() + row, x, y, visibleColumns);
+                continue;
+            }
+            // The same cell further on goes out with it, up to the last one
+            // that changed.
+            int end = x + 1;
+            int count = 1;
+            while (end < visibleColumns && cells[row + static_cast<size_t>(end)] == cell) {
+                ++end;
+                if (unknown || cells[row + static_cast<size_t>(end - 1)] !=
+                                   shown_[row + static_cast<size_t>(end - 1)])
+                    count = end - x;
+            }
+            PutRun(x, y, cell, count);
+            x += count;
         }
     }
     repaint_ = false;
@@ -177,20 +214,176 @@ void TTerminalDriver::Draw(const TScreenCell* cells, int columns, int rows, bool
     term::Write(out_);
 }
 
-void TTerminalDriver::PutCell(int x, int y, TScreenCell cell) {
-    bool lastColumn = x == columns_ - 1;
+// Past the unchanged cells from x on: a short gap before the next change
+// in the style in force is written again, which is shorter than moving the
+// cursor over it. Returns the column after the gap.
+int TTerminalDriver::PassUnchanged(const TScreenCell* cells, const TScreenCell* shown, int x, int y,
+                                   int visibleColumns) {
+    constexpr size_t kShorterThanAMove = 6;
+    if (atY_ != y || atX_ != x) return x + 1;
+    int end = x;
+    size_t bytes = 0;
+    while (end < visibleColumns && cells[end] == shown[end] && cells[end].attr == attr_ &&
+           bytes <= kShorterThanAMove) {
+        bytes += glyphs_[cells[end].ch].length;
+        ++end;
+    }
+    if (end == visibleColumns || cells[end] == shown[end] || bytes > kShorterThanAMove)
+        return x + 1;
+    for (int i = x; i < end; ++i)
+        out_.append(glyphs_[cells[i].ch].bytes, glyphs_[cells[i].ch].length);
+    atX_ = end;
+    return end;
+}
+
+namespace {
+
+// Four cells at a time.
+uint64_t RowHash(const TScreenCell* cells, int count) {
+    static_assert(sizeof(TScreenCell) == 2);
+    const auto* bytes = reinterpret_cast<const unsigned char*>(cells);
+    const size_t length = static_cast<size_t>(count) * sizeof(TScreenCell);
+    uint64_t hash = 0x9E3779B97F4A7C15u ^ length;
+    size_t i = 0;
+    for (; i + 8 <= length; i += 8) {
+        uint64_t word;
+        std::memcpy(&word, bytes + i, 8);
+        hash = (hash ^ word) * 0xFF51AFD7ED558CCDu;
+        hash ^= hash >> 32;
+    }
+    for (; i < length; ++i) hash = (hash ^ bytes[i]) * 0x100000001B3u;
+    return hash;
+}
+
+}  // namespace
+
+// Where a block of rows moved up or down as a whole (a viewer scrolled by a
+// line or a few), the terminal moves them itself and only what is new goes
+// out. The rows are told apart by fingerprints and compared in full before
+// they count.
+void TTerminalDriver::ScrollWhereRowsMoved(const TScreenCell* cells, int columns, int visibleRows) {
+    if (terminal_.scrollRegion.empty() || visibleRows < 3) return;
+    if (terminal_.scrollForward.empty() || terminal_.scrollReverse.empty()) return;
+    const int width = std::min(columns, columns_);
+    const auto rowOf = [&](const TScreenCell* base, int y) {
+        return base + static_cast<size_t>(y) * static_cast<size_t>(columns);
+    };
+    // The fingerprints of what is shown now are the new rows' of the last
+    // frame.
+    rowHash_.resize(static_cast<size_t>(visibleRows));
+    for (int y = 0; y < visibleRows; ++y)
+        rowHash_[static_cast<size_t>(y)] = RowHash(rowOf(cells, y), width);
+    if (!shownHashed_ || shownRowHash_.size() != rowHash_.size()) {
+        shownRowHash_.resize(static_cast<size_t>(visibleRows));
+        for (int y = 0; y < visibleRows; ++y)
+            shownRowHash_[static_cast<size_t>(y)] = RowHash(rowOf(shown_.data(), y), width);
+    }
+    int top = -1, bottom = -1;
+    for (int y = 0; y < visibleRows; ++y) {
+        if (rowHash_[static_cast<size_t>(y)] != shownRowHash_[static_cast<size_t>(y)] ||
+            !std::equal(rowOf(cells, y), rowOf(cells, y) + width, rowOf(shown_.data(), y))) {
+            if (top < 0) top = y;
+            bottom = y;
+        }
+    }
+    if (top < 0 || bottom - top < 2) return;
+    const auto same = [&](int newRow, int oldRow) {
+        return rowHash_[static_cast<size_t>(newRow)] ==
+                   shownRowHash_[static_cast<size_t>(oldRow)] &&
+               std::equal(rowOf(cells, newRow), rowOf(cells, newRow) + width,
+                          rowOf(shown_.data(), oldRow));
+    };
+    // The shift that leaves the most rows right; lines > 0 moves up.
+    int bestLines = 0, bestRows = 0;
+    for (int lines = -(bottom - top - 1); lines <= bottom - top - 1; ++lines) {
+        if (lines == 0) continue;
+        int right = 0;
+        for (int y = std::max(top, top - lines); y <= std::min(bottom, bottom - lines); ++y)
+            if (rowHash_[static_cast<size_t>(y)] == shownRowHash_[static_cast<size_t>(y + lines)])
+                ++right;
+        if (right > bestRows) {
+            bestRows = right;
+            bestLines = lines;
+        }
+    }
+    int confirmed = 0;
+    for (int y = std::max(top, top - bestLines); y <= std::min(bottom, bottom - bestLines); ++y)
+        if (same(y, y + bestLines)) ++confirmed;
+    // Rows right where they are already gain nothing from the move.
+    int rightNow = 0;
+    for (int y = top; y <= bottom; ++y)
+        if (rowHash_[static_cast<size_t>(y)] == shownRowHash_[static_cast<size_t>(y)]) ++rightNow;
+    if (bestLines == 0 || confirmed < rightNow + 2) return;
+    Scroll(top, bottom, bestLines);
+}
+
+// Moves rows top to bottom up by lines (down for a negative count), on the
+// terminal and in what it shows; the rows that come in are unknown.
+void TTerminalDriver::Scroll(int top, int bottom, int lines) {
+    const int count = std::abs(lines);
+    out_ += term::WithParameters(terminal_.scrollRegion, top, bottom);
+    out_ += terminal_.MoveTo(lines > 0 ? bottom : top, 0);
+    const std::string& by = lines > 0 ? terminal_.scrollForwardBy : terminal_.scrollReverseBy;
+    if (count > 1 && !by.empty()) {
+        out_ += term::WithParameters(by, count, 0);
+    } else {
+        for (int i = 0; i < count; ++i)
+            out_ += lines > 0 ? terminal_.scrollForward : terminal_.scrollReverse;
+    }
+    out_ += term::WithParameters(terminal_.scrollRegion, 0, rows_ - 1);
+    // Setting the region may move the cursor anywhere.
+    atX_ = atY_ = -1;
+    const size_t width = static_cast<size_t>(shownColumns_);
+    auto row = [&](int y) { return shown_.begin() + static_cast<ptrdiff_t>(y * shownColumns_); };
+    if (lines > 0) {
+        for (int y = top; y <= bottom - count; ++y)
+            std::copy(row(y + count), row(y + count) + static_cast<ptrdiff_t>(width), row(y));
+        for (int y = bottom - count + 1; y <= bottom; ++y) rowUnknown_[static_cast<size_t>(y)] = 1;
+    } else {
+        for (int y = bottom; y >= top + count; --y)
+            std::copy(row(y - count), row(y - count) + static_cast<ptrdiff_t>(width), row(y));
+        for (int y = top; y < top + count; ++y) rowUnknown_[static_cast<size_t>(y)] = 1;
+    }
+}
+
+bool TTerminalDriver::Writable(int x, int y) const {
     // Where writing the last cell scrolls the screen, it is left out.
-    if (lastColumn && y == rows_ - 1 && terminal_.autoMargins && !terminal_.eatsNewline) return;
+    return !(x == columns_ - 1 && y == rows_ - 1 && terminal_.autoMargins &&
+             !terminal_.eatsNewline);
+}
+
+// count copies of the cell from (x, y) on, all in one row.
+void TTerminalDriver::PutRun(int x, int y, TScreenCell cell, int count) {
+    if (!Writable(x + count - 1, y)) --count;
+    if (count <= 0) return;
     if (x != atX_ || y != atY_) out_ += terminal_.MoveTo(y, x);
     if (cell.attr != attr_) {
-        out_ += StyleSequence(StyleOfAttribute(cell.attr, screenMode_, depth_), depth_, terminal_);
+        // From colours alone to colours alone, only the colours change.
+        const std::string& colours = colourChanges_[cell.attr];
+        out_ +=
+            attr_ >= 0 && !colourChanges_[static_cast<size_t>(attr_)].empty() && !colours.empty()
+                ? colours
+                : styles_[cell.attr];
         attr_ = cell.attr;
     }
     const TGlyph& glyph = glyphs_[cell.ch];
     out_.append(glyph.bytes, glyph.length);
+    if (count > 1) {
+        std::string repeat;
+        // Only a glyph of one byte: tmux and screen repeat no other, and
+        // they run under the terminal type of the terminal around them.
+        if (!terminal_.repeatAfterGlyph.empty() && glyph.length == 1)
+            repeat = term::WithParameters(terminal_.repeatAfterGlyph, 0, count);
+        const size_t spelled = static_cast<size_t>(count - 1) * glyph.length;
+        if (!repeat.empty() && repeat.size() < spelled) {
+            out_ += repeat;
+        } else {
+            for (int i = 1; i < count; ++i) out_.append(glyph.bytes, glyph.length);
+        }
+    }
     atY_ = y;
     // After the last column the terminal's cursor stays or wraps: unknown.
-    atX_ = lastColumn ? -1 : x + 1;
+    atX_ = x + count >= columns_ ? -1 : x + count;
 }
 
 void TTerminalDriver::SetCursor(int x, int y, bool visible) {
@@ -277,6 +470,9 @@ bool TTerminalDriver::WaitEvent(int timeoutMs, TDriverEvent& event) {
                 inputClosed_ = true;
             else
                 ReadInput(NowMs());
+            // The end of the input ends the wait, whatever its limit: the
+            // program has to hear of it.
+            if (inputClosed_) return TakeDecoded(event);
         }
     }
 }

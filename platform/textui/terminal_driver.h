@@ -64,7 +64,8 @@ class TTerminalDriver final : public TScreenDriver {
     bool WaitEvent(int timeoutMs, TDriverEvent& event) override;
 
     // True once the input has ended (end of file, or the terminal hung up);
-    // WaitEvent then only waits for resizes and its timeout.
+    // the wait in which it ends returns, later ones only wait for resizes
+    // and their timeout.
     bool InputClosed() const override { return inputClosed_; }
 
   private:
@@ -74,9 +75,15 @@ class TTerminalDriver final : public TScreenDriver {
     };
 
     void ChooseGlyphs(bool utf8);
+    void ChooseStyles();
     bool FollowWindowSize();
     void Draw(const TScreenCell* cells, int columns, int rows, bool everything);
-    void PutCell(int x, int y, TScreenCell cell);
+    void ScrollWhereRowsMoved(const TScreenCell* cells, int columns, int visibleRows);
+    void Scroll(int top, int bottom, int lines);
+    int PassUnchanged(const TScreenCell* cells, const TScreenCell* shown, int x, int y,
+                      int visibleColumns);
+    bool Writable(int x, int y) const;
+    void PutRun(int x, int y, TScreenCell cell, int count);
     void PlaceCursor();
     bool TakeDecoded(TDriverEvent& event);
     void ReadInput(int64_t nowMs);
@@ -88,6 +95,9 @@ class TTerminalDriver final : public TScreenDriver {
     term::ColourDepth depth_ = term::ColourDepth::kNone;
     uint16_t screenMode_ = smCO80;
     std::array<TGlyph, 256> glyphs_{};
+    std::array<std::string, 256> styles_;  // StyleSequence of each attribute
+    // The colours alone, where the style is nothing but colours.
+    std::array<std::string, 256> colourChanges_;
 
     int columns_ = 1;
     int rows_ = 1;
@@ -95,6 +105,12 @@ class TTerminalDriver final : public TScreenDriver {
     int shownColumns_ = 0;
     int shownRows_ = 0;
     bool repaint_ = true;  // the terminal's contents are unknown: draw everything
+    // Rows whose cells on the terminal are unknown (scrolled in), for this
+    // frame; and the rows' fingerprints, old and new.
+    std::vector<uint8_t> rowUnknown_;
+    std::vector<uint64_t> shownRowHash_;  // of shown_, when shownHashed_
+    std::vector<uint64_t> rowHash_;
+    bool shownHashed_ = false;
 
     // The frame being sent, and where the terminal's cursor and style are.
     std::string out_;

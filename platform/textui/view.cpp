@@ -51,9 +51,7 @@ void TView::WriteBuf(int x, int y, int w, int h, const TScreenCell* cells) {
     // Rows keep their stride; only the cells inside the view are read.
     int shown = std::min(w, size.x - x);
     int rows = std::min(h, size.y - y);
-    for (int row = 0; row < rows; ++row)
-        for (int col = 0; col < shown; ++col)
-            d->Put(g.x + col, g.y + row, cells[row * w + col], clip);
+    for (int row = 0; row < rows; ++row) d->PutRow(g.x, g.y + row, cells + row * w, shown, clip);
 }
 
 void TView::WriteChar(int x, int y, uint8_t c, uint8_t attr, int count) {

@@ -16,12 +16,16 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
+#include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "scratch_folder.h"
+#include "term/terminal_session.h"
 #include "textui/cp437.h"
 #include "textui/keys.h"
 #include "tmux_session.h"
@@ -522,6 +526,303 @@ TEST(TerminalDriver, RedrawSendsOnlyWhatChanged) {
     child.Finish();
 }
 
+namespace {
+
+// What a terminal of xterm's kind shows after the bytes: each cell's glyph
+// and the attribute sequences in force when it was written. Knows what the
+// driver sends: cursor moves, SGR, repeat, scrolling region, index and
+// reverse index, wrapping at the margin; skips the rest.
+class TReplayedScreen {
+  public:
+    TReplayedScreen(int columns, int rows)
+        : columns_(columns),
+          rows_(rows),
+          bottom_(rows - 1),
+          cells_(static_cast<size_t>(columns * rows), {" ", ""}) {
+        Sgr({});
+    }
+
+    void Feed(const std::string& bytes) {
+        for (size_t i = 0; i < bytes.size();) {
+            const auto c = static_cast<unsigned char>(bytes[i]);
+            if (c == 0x1b) {
+                i = Escape(bytes, i + 1);
+            } else if (c == '\r') {
+                x_ = 0;
+                wrap_ = false;
+                ++i;
+            } else if (c == '\n') {
+                LineFeed();
+                ++i;
+            } else if (c < 0x20) {
+                ++i;
+            } else {
+                size_t length = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+                Print(bytes.substr(i, length));
+                i += length;
+            }
+        }
+    }
+
+    const std::string& Glyph(int x, int y) const { return Cell(x, y).first; }
+    const std::string& Style(int x, int y) const { return Cell(x, y).second; }
+    // Whether a glyph of several bytes was repeated: tmux would not.
+    bool RepeatedWide() const { return repeatedWide_; }
+
+  private:
+    using TCell = std::pair<std::string, std::string>;
+    const TCell& Cell(int x, int y) const { return cells_[static_cast<size_t>(y * columns_ + x)]; }
+    TCell& Cell(int x, int y) { return cells_[static_cast<size_t>(y * columns_ + x)]; }
+
+    size_t Escape(const std::string& s, size_t i) {
+        if (i >= s.size()) return i;
+        if (s[i] == '(') return i + 2;
+        if (s[i] == 'M') {
+            if (y_ == top_)
+                ScrollDown(1);
+            else if (y_ > 0)
+                --y_;
+            return i + 1;
+        }
+        if (s[i] == ']') {
+            size_t end = s.find('\a', i);
+            return end == std::string::npos ? s.size() : end + 1;
+        }
+        if (s[i] != '[') return i + 1;
+        size_t end = s.find_first_not_of("0123456789;?", i + 1);
+        if (end == std::string::npos) return s.size();
+        const std::string params = s.substr(i + 1, end - i - 1);
+        std::vector<int> numbers;
+        std::stringstream text(params);
+        for (std::string p; std::getline(text, p, ';');)
+            numbers.push_back(p.empty() || p[0] == '?' ? 0 : std::stoi(p));
+        auto number = [&](size_t k, int otherwise) {
+            return k < numbers.size() && numbers[k] > 0 ? numbers[k] : otherwise;
+        };
+        if (!params.empty() && params[0] == '?') return end + 1;
+        switch (s[end]) {
+            case 'H':
+                y_ = std::min(number(0, 1), rows_) - 1;
+                x_ = std::min(number(1, 1), columns_) - 1;
+                wrap_ = false;
+                break;
+            case 'm':
+                Sgr(numbers);
+                break;
+            case 'b':
+                repeatedWide_ |= last_.size() > 1;
+                for (int k = 0; k < number(0, 1); ++k) Print(last_);
+                break;
+            case 'r':
+                top_ = number(0, 1) - 1;
+                bottom_ = number(1, rows_) - 1;
+                x_ = y_ = 0;
+                wrap_ = false;
+                break;
+            case 'S':
+                ScrollUp(number(0, 1));
+                break;
+            case 'T':
+                ScrollDown(number(0, 1));
+                break;
+            default:
+                break;
+        }
+        return end + 1;
+    }
+
+    // The style as what it shows: colours and attributes, however set.
+    void Sgr(std::vector<int> numbers) {
+        if (numbers.empty()) numbers.push_back(0);
+        for (size_t k = 0; k < numbers.size(); ++k) {
+            const int n = numbers[k];
+            if (n == 0) {
+                sgr_ = {};
+            } else if (n == 38 || n == 48) {
+                // 5;N or 2;R;G;B
+                const size_t take = k + 1 < numbers.size() && numbers[k + 1] == 2 ? 4 : 2;
+                std::string colour;
+                for (size_t m = k + 1; m <= k + take && m < numbers.size(); ++m)
+                    colour += std::to_string(numbers[m]) + ",";
+                (n == 38 ? sgr_.foreground : sgr_.background) = colour;
+                k += take;
+            } else if ((n >= 30 && n <= 37) || (n >= 90 && n <= 97)) {
+                sgr_.foreground = std::to_string(n);
+            } else if ((n >= 40 && n <= 47) || (n >= 100 && n <= 107)) {
+                sgr_.background = std::to_string(n);
+            } else if (n < 10) {
+                sgr_.flags |= 1u << n;
+            }
+        }
+        style_ = sgr_.foreground + "/" + sgr_.background + "/" + std::to_string(sgr_.flags);
+    }
+
+    void Print(const std::string& glyph) {
+        if (wrap_) {
+            x_ = 0;
+            wrap_ = false;
+            LineFeed();
+        }
+        Cell(x_, y_) = {glyph, style_};
+        last_ = glyph;
+        if (x_ == columns_ - 1)
+            wrap_ = true;
+        else
+            ++x_;
+    }
+
+    void LineFeed() {
+        if (y_ == bottom_)
+            ScrollUp(1);
+        else if (y_ < rows_ - 1)
+            ++y_;
+    }
+
+    // Lines that come in are blank in no known style.
+    void ScrollUp(int lines) {
+        for (int k = 0; k < lines; ++k) {
+            for (int y = top_; y < bottom_; ++y)
+                for (int x = 0; x < columns_; ++x) Cell(x, y) = Cell(x, y + 1);
+            for (int x = 0; x < columns_; ++x) Cell(x, bottom_) = {"?", "scrolled in"};
+        }
+    }
+    void ScrollDown(int lines) {
+        for (int k = 0; k < lines; ++k) {
+            for (int y = bottom_; y > top_; --y)
+                for (int x = 0; x < columns_; ++x) Cell(x, y) = Cell(x, y - 1);
+            for (int x = 0; x < columns_; ++x) Cell(x, top_) = {"?", "scrolled in"};
+        }
+    }
+
+    int columns_, rows_;
+    int x_ = 0, y_ = 0;
+    bool wrap_ = false;
+    bool repeatedWide_ = false;
+    struct {
+        std::string foreground, background;
+        unsigned flags = 0;
+    } sgr_;
+    int top_ = 0, bottom_;
+    std::string style_, last_;
+    std::vector<TCell> cells_;
+};
+
+// Whether the bytes hold ESC [ digits ; final.
+bool HasCsi(const std::string& bytes, char final) {
+    for (size_t at = bytes.find("\x1b["); at != std::string::npos;
+         at = bytes.find("\x1b[", at + 1)) {
+        size_t end = bytes.find_first_not_of("0123456789;", at + 2);
+        if (end != std::string::npos && bytes[end] == final) return true;
+    }
+    return false;
+}
+
+constexpr int kReplayColumns = 40;
+constexpr int kReplayRows = 12;
+constexpr int kReplayFrames = 12;
+constexpr const char* kFrameMark = "\x1b]0;frame\a";
+
+// A viewer in a framed window on the desktop, its text scrolled to a line
+// of each frame's: by one line, by several, back, a page, and a run of one
+// character changed.
+std::vector<TScreenCell> ReplayFrame(int frame) {
+    const int firstLine[kReplayFrames] = {0, 1, 2, 5, 4, 1, 1, 20, 21, 21, 19, 0};
+    std::vector<TScreenCell> cells(kReplayColumns * kReplayRows, TScreenCell{0xB0, 0x17});
+    auto put = [&](int x, int y, uint8_t ch, uint8_t attr) {
+        cells[static_cast<size_t>(y * kReplayColumns + x)] = {ch, attr};
+    };
+    for (int x = 0; x < kReplayColumns; ++x) put(x, 0, ' ', 0x70);
+    for (int y = 1; y < kReplayRows - 1; ++y) {
+        put(4, y, 0xBA, 0x1F);
+        put(32, y, 0xB1, 0x31);
+        const int line = firstLine[frame] + y;
+        std::string text = "line " + std::to_string(line);
+        text += line % 3 == 0 ? std::string(20, ' ') + "end" : std::string(line % 7 + 2, '=');
+        for (int x = 5; x < 32; ++x) {
+            const size_t at = static_cast<size_t>(x - 5);
+            put(x, y, at < text.size() ? static_cast<uint8_t>(text[at]) : ' ',
+                line % 5 == 0 ? 0x1E : 0x17);
+        }
+    }
+    put(32, 1 + frame % 9, 0xFE, 0x31);
+    if (frame == 9)
+        for (int x = 10; x < 30; ++x) put(x, 6, 'x', 0x4F);
+    for (int x = 0; x < kReplayColumns; ++x) put(x, kReplayRows - 1, x < 30 ? ' ' : 'S', 0x70);
+    return cells;
+}
+
+}  // namespace
+
+// Frame after frame, the terminal shows exactly the cells handed over,
+// however the driver got them there (moved rows, repeats, changed cells).
+TEST(TerminalDriver, ChangedFramesReproduceTheScreenExactly) {
+    auto frames = [](TTerminalDriver& driver, FILE* report) {
+        for (int frame = 0; frame < kReplayFrames; ++frame) {
+            auto cells = ReplayFrame(frame);
+            driver.SetCursor(6, 2, frame == 4);
+            driver.Show(cells.data(), kReplayColumns, kReplayRows);
+            term::Write(kFrameMark);
+        }
+        std::fprintf(report, "done\n");
+        TDriverEvent event;
+        while (!driver.WaitEvent(100, event)) {
+        }
+    };
+    TChildOptions options;
+    options.columns = kReplayColumns;
+    options.rows = kReplayRows;
+    TPtyChild child(options, frames);
+    ASSERT_TRUE(child.Started());
+    ASSERT_EQ(child.ReportLine(), "done");
+    auto marks = [&] {
+        size_t count = 0;
+        for (size_t at = child.Output().find(kFrameMark); at != std::string::npos;
+             at = child.Output().find(kFrameMark, at + 1))
+            ++count;
+        return count;
+    };
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (marks() < kReplayFrames && std::chrono::steady_clock::now() < deadline)
+        child.DrainTerminal(20);
+    ASSERT_EQ(marks(), static_cast<size_t>(kReplayFrames));
+    const std::string output = child.Output();
+
+    TReplayedScreen screen(kReplayColumns, kReplayRows);
+    std::map<uint8_t, std::string> styleOfAttr;
+    bool scrolled = false, repeated = false;
+    size_t from = 0;
+    for (int frame = 0; frame < kReplayFrames; ++frame) {
+        const size_t mark = output.find(kFrameMark, from);
+        const std::string bytes = output.substr(from, mark - from);
+        scrolled |= frame > 0 && HasCsi(bytes, 'r');
+        repeated |= HasCsi(bytes, 'b');
+        screen.Feed(bytes);
+        from = mark + std::strlen(kFrameMark);
+        const auto cells = ReplayFrame(frame);
+        for (int y = 0; y < kReplayRows; ++y) {
+            for (int x = 0; x < kReplayColumns; ++x) {
+                const TScreenCell cell = cells[static_cast<size_t>(y * kReplayColumns + x)];
+                ASSERT_EQ(screen.Glyph(x, y), Utf8(Cp437Glyph(cell.ch)))
+                    << "frame " << frame << " at " << x << "," << y;
+                // One attribute, one style, whichever frame set it.
+                auto [known, fresh] = styleOfAttr.emplace(cell.attr, screen.Style(x, y));
+                ASSERT_EQ(known->second, screen.Style(x, y))
+                    << "frame " << frame << " at " << x << "," << y;
+            }
+        }
+    }
+    // Distinct attributes look distinct.
+    std::set<std::string> styles;
+    for (const auto& [attr, style] : styleOfAttr) styles.insert(style);
+    EXPECT_EQ(styles.size(), styleOfAttr.size());
+    // The cheap ways were taken, not only the plain one.
+    EXPECT_TRUE(scrolled);
+    EXPECT_TRUE(repeated);
+    EXPECT_FALSE(screen.RepeatedWide());
+    child.Type("q");
+    child.Finish();
+}
+
 TEST(TerminalDriver, ShowsPlainAsciiWhenTheLocaleIsNotUtf8) {
     TPtyChild child({.locale = "C"}, ShowTestScreen);
     ASSERT_TRUE(child.Started());
@@ -728,6 +1029,20 @@ TEST(TerminalDriver, ScreenModeFollowsTheTerminalAndNoColor) {
             EXPECT_TRUE(HasSgrParameter(child.Output(), 1));  // bold for 0x0F
         }
     }
+}
+
+// A wait without limit must still hear that the input ended, or the
+// program would never learn it should end.
+TEST(TerminalDriver, TheEndOfTheInputEndsAWaitWithoutLimit) {
+    auto wait = [](TTerminalDriver& driver, FILE* report) {
+        TDriverEvent event;
+        bool got = driver.WaitEvent(-1, event);
+        std::fprintf(report, "returned %d closed %d\n", got, driver.InputClosed());
+    };
+    TPtyChild child({.inputFromNull = true}, wait);
+    ASSERT_TRUE(child.Started());
+    ASSERT_EQ(child.ReportLine(), "returned 0 closed 1");
+    child.Finish();
 }
 
 TEST(TerminalDriver, WaitingDoesNotSpinEvenWhenInputHasEnded) {

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <string_view>
 #include <vector>
 
 #include "terminfo_reader.h"
@@ -62,6 +63,10 @@ std::string Description::MoveTo(int row, int column) const {
     return terminfo::WithParameters(cursorAddress, row, column);
 }
 
+std::string WithParameters(const std::string& capability, int first, int second) {
+    return terminfo::WithParameters(capability, first, second);
+}
+
 Refusal Describe(const char* name, Description& description) {
     description = Description{};
     if (name == nullptr || *name == '\0') return Refusal::kNoType;
@@ -94,6 +99,18 @@ Refusal Describe(const char* name, Description& description) {
     description.dim = terminfo::String("dim");
     description.reverse = terminfo::String("rev");
     description.underline = terminfo::String("smul");
+    description.scrollRegion = terminfo::String("csr");
+    description.scrollForward = terminfo::String("ind");
+    description.scrollReverse = terminfo::String("ri");
+    description.scrollForwardBy = terminfo::String("indn");
+    description.scrollReverseBy = terminfo::String("rin");
+    // Only the glyph may use the first parameter: ours are UTF-8, more
+    // than the one byte %c would send.
+    constexpr std::string_view kGlyphFirst = "%p1%c";
+    if (std::string rep = terminfo::String("rep"); rep.starts_with(kGlyphFirst)) {
+        std::string after = rep.substr(kGlyphFirst.size());
+        if (after.find("%p1") == std::string::npos) description.repeatAfterGlyph = after;
+    }
     const bool hardCopy = terminfo::Flag("hc");
     if (description.cursorAddress.empty() || hardCopy) return Refusal::kNoCursorAddressing;
     return Refusal::kNone;

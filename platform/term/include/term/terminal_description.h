@@ -27,12 +27,21 @@ struct Description {
     std::string enterAlternate, leaveAlternate;        // smcup, rmcup
     std::string hideCursor, showCursor;                // civis, cnorm
     std::string plain, bold, dim, reverse, underline;  // sgr0 ...
+    std::string scrollRegion;                          // csr, rows as its parameters
+    std::string scrollForward, scrollReverse;          // ind, ri: one line
+    std::string scrollForwardBy, scrollReverseBy;      // indn, rin: %p1 lines
+    // What follows a glyph to repeat it until it stands %p2 times in all:
+    // rep without its leading %p1%c, empty unless rep has that form.
+    std::string repeatAfterGlyph;
 
     // Cursor to the 0-based row and column.
     std::string MoveTo(int row, int column) const;
 
     std::string cursorAddress;  // cup, with its parameters still in it
 };
+
+// A capability of the description with its first two parameters filled in.
+std::string WithParameters(const std::string& capability, int first, int second = 0);
 
 // Thrown when the layer cannot start for lack of memory: the terminal is fine.
 class OutOfMemory : public std::bad_alloc {
