@@ -14,7 +14,8 @@ bool EntryBatch::Load(DirectoryStream& stream) {
     next_ = 0;
     bool ended = false;
     DirectoryEntry entry{};
-    while (items_.size() < kMostEntries && names_.size() + kLongestName <= kMostNameBytes) {
+    while (items_.size() < limits_.mostEntries &&
+           names_.size() + kLongestName <= limits_.mostNameBytes) {
         if (!stream.Next(entry)) {
             ended = true;
             break;
@@ -23,7 +24,7 @@ bool EntryBatch::Load(DirectoryStream& stream) {
         items_.push_back({entry.inode, static_cast<uint32_t>(names_.size()), entry.type});
         names_.append(entry.name, std::strlen(entry.name) + 1);
     }
-    if (items_.size() >= kInodeOrderFrom) {
+    if (items_.size() >= limits_.inodeOrderFrom) {
         std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
             return a.inode != b.inode ? a.inode < b.inode : a.nameAt < b.nameAt;
         });

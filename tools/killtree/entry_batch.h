@@ -15,12 +15,16 @@
 
 #include "common/directory_stream.h"
 
+struct BatchLimits {
+    size_t mostEntries = 131072;
+    size_t mostNameBytes = 4 * 1024 * 1024;
+    // From this many entries on, inode order.
+    size_t inodeOrderFrom = 8192;
+};
+
 class EntryBatch {
   public:
-    static constexpr size_t kMostEntries = 131072;
-    static constexpr size_t kMostNameBytes = 4 * 1024 * 1024;
-    // From this many entries on, inode order.
-    static constexpr size_t kInodeOrderFrom = 8192;
+    explicit EntryBatch(BatchLimits limits = {}) : limits_(limits) {}
 
     // Replaces the batch by the stream's next entries, "." and ".." left
     // out. True when the stream has reached the end of the directory (or
@@ -37,6 +41,7 @@ class EntryBatch {
         unsigned char type;
     };
 
+    BatchLimits limits_;
     std::vector<Item> items_;
     std::string names_;
     size_t next_ = 0;

@@ -40,7 +40,8 @@ void GiveOwnerWritePermission(int directory, const char* name) {
 }
 }  // namespace
 
-TreeWalk::TreeWalk(RemovalLog& log) : log_(log), openWindow_(OpenWindowSize()) {}
+TreeWalk::TreeWalk(RemovalLog& log, BatchLimits batches)
+    : log_(log), batches_(batches), openWindow_(OpenWindowSize()) {}
 
 bool TreeWalk::Stop(WalkEnd end, std::string name) {
     outcome_ = {end, std::move(name)};
@@ -57,7 +58,11 @@ WalkOutcome TreeWalk::EmptyDirectory(int directory) {
         Stop(WalkEnd::CannotDelete);
         return outcome_;
     }
-    levels_.push_back({DirectoryStream(std::move(own)), details.st_dev, details.st_ino, {}, {}});
+    levels_.push_back({DirectoryStream(std::move(own)),
+                       details.st_dev,
+                       details.st_ino,
+                       {},
+                       EntryBatch(batches_)});
 
     while (!levels_.empty()) {
         Level& level = levels_.back();
@@ -129,11 +134,8 @@ bool TreeWalk::EnterSubdirectory(std::string name) {
         return Stop(WalkEnd::FileSystemRoot, std::move(name));
     }
     KeepOpenWindow();
-    levels_.push_back({DirectoryStream(std::move(subdirectory)),
-                       details.st_dev,
-                       details.st_ino,
-                       std::move(name),
-                       {}});
+    levels_.push_back({DirectoryStream(std::move(subdirectory)), details.st_dev, details.st_ino,
+                       std::move(name), EntryBatch(batches_)});
     return true;
 }
 

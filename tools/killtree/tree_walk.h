@@ -46,7 +46,7 @@ struct WalkOutcome {
 
 class TreeWalk {
   public:
-    explicit TreeWalk(RemovalLog& log);
+    explicit TreeWalk(RemovalLog& log, BatchLimits batches = {});
 
     // Empties the open directory.
     WalkOutcome EmptyDirectory(int directory);
@@ -78,6 +78,7 @@ class TreeWalk {
     bool Stop(WalkEnd end, std::string name = {});
 
     RemovalLog& log_;
+    BatchLimits batches_;
     std::vector<Level> levels_;
     size_t openWindow_;
     WalkOutcome outcome_;
