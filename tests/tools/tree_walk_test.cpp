@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -72,6 +74,99 @@ TEST(TreeWalkTest, EveryEntryIsAnnouncedJustBeforeItGoesAndTheWalkPrintsNothing)
     EXPECT_EQ(log.lines, expected);
     EXPECT_TRUE(log.goneBeforeTheirLine.empty()) << testing::PrintToString(log.goneBeforeTheirLine);
     EXPECT_TRUE(EntriesInOrder(tree.Path("OLD")).empty());
+}
+
+// Records each line with the inode of its entry, looked up as the line is
+// announced: the entry must still be there. Names are unique in the tree.
+class InodeLog : public RemovalLog {
+  public:
+    explicit InodeLog(std::string top) : top_(std::move(top)) {}
+
+    void RemovingFile(std::string_view name) override { Record("file ", name); }
+    void RemovingDirectory(std::string_view name) override { Record("dir ", name); }
+
+    struct Line {
+        std::string text;
+        ino_t inode;  // 0 when the entry was already gone
+    };
+    std::vector<Line> lines;
+
+  private:
+    void Record(const std::string& kind, std::string_view name) {
+        // Top-level names start with "t", those one level down with "s".
+        const std::string path =
+            name.front() == 't' ? top_ + "/" + std::string(name) : Below(std::string(name));
+        struct stat details {};
+        lines.push_back(
+            {kind + std::string(name), lstat(path.c_str(), &details) == 0 ? details.st_ino : 0});
+    }
+    std::string Below(const std::string& name) const {
+        // "s<dir>-<n>" lives in the top-level directory "t-dir<dir>".
+        return top_ + "/t-dir" + name.substr(1, name.find('-') - 1) + "/" + name;
+    }
+    std::string top_;
+};
+
+TEST(TreeWalkTest, ALargeDirectoryGoesInBatchesInInodeOrder) {
+    struct Case {
+        std::string label;
+        BatchLimits limits;
+        bool wholeInInodeOrder;  // one batch, so the top level's lines ascend by inode
+    };
+    const std::vector<Case> cases = {
+        {"one batch", {.mostEntries = 10000, .inodeOrderFrom = 16}, true},
+        {"batches of 64", {.mostEntries = 64, .inodeOrderFrom = 16}, false},
+        {"batches bounded by their names", {.mostNameBytes = 4096, .inodeOrderFrom = 16}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        ScratchFolder tree;
+        const std::string top = tree.Dir("OLD");
+        std::set<std::string> expected;
+        for (int i = 0; i < 1500; ++i) {
+            tree.File("OLD/t" + std::to_string(i));
+            expected.insert("file t" + std::to_string(i));
+        }
+        for (int d = 0; d < 5; ++d) {
+            const std::string dir = "t-dir" + std::to_string(d);
+            tree.Dir("OLD/" + dir);
+            expected.insert("dir " + dir);
+            for (int i = 0; i < 40; ++i) {
+                const std::string name = "s" + std::to_string(d) + "-" + std::to_string(i);
+                tree.File("OLD/" + dir + "/" + name);
+                expected.insert("file " + name);
+            }
+        }
+
+        InodeLog log(top);
+        TreeWalk walk(log, c.limits);
+        UniqueFd old(open(top.c_str(), O_RDONLY | O_DIRECTORY));
+        EXPECT_EQ(walk.EmptyDirectory(old.Get()).end, WalkEnd::Emptied);
+
+        EXPECT_TRUE(EntriesInOrder(top).empty());
+        std::set<std::string> announced;
+        std::vector<ino_t> topInodes;
+        for (size_t i = 0; i < log.lines.size(); ++i) {
+            const auto& line = log.lines[i];
+            EXPECT_NE(line.inode, 0u) << line.text << " was gone before its line";
+            EXPECT_TRUE(announced.insert(line.text).second) << line.text << " twice";
+            if (line.text.starts_with("dir ")) {
+                // Depth first: its 40 files just before it.
+                ASSERT_GE(i, 40u);
+                const std::string d = line.text.substr(9);
+                for (size_t j = i - 40; j < i; ++j) {
+                    EXPECT_TRUE(log.lines[j].text.starts_with("file s" + d + "-")) << line.text;
+                }
+            }
+            if (line.text.starts_with("file t") || line.text.starts_with("dir ")) {
+                topInodes.push_back(line.inode);
+            }
+        }
+        EXPECT_EQ(announced, expected);
+        if (c.wholeInInodeOrder) {
+            EXPECT_TRUE(std::is_sorted(topInodes.begin(), topInodes.end()));
+        }
+    }
 }
 
 }  // namespace

@@ -1,9 +1,14 @@
 // Reads the entries of an open directory in directory order, "." and ".."
-// included, through the descriptor it was given.
+// included, through the descriptor it was given. Entries come straight
+// from the kernel a bufferful at a time (getdents64): no set-up calls for
+// each directory, and no buffer held once the directory has been read to
+// its end.
 #pragma once
 
 #include <dirent.h>
 
+#include <cstddef>
+#include <memory>
 #include <string_view>
 
 #include "common/unique_fd.h"
@@ -16,24 +21,32 @@ struct DirectoryEntry {
 
 class DirectoryStream {
   public:
-    DirectoryStream() = default;
-    // Takes over the descriptor; Open() is false when it cannot be read.
-    explicit DirectoryStream(UniqueFd directory);
-    DirectoryStream(DirectoryStream&& other) noexcept;
-    DirectoryStream& operator=(DirectoryStream&& other) noexcept;
-    DirectoryStream(const DirectoryStream&) = delete;
-    DirectoryStream& operator=(const DirectoryStream&) = delete;
-    ~DirectoryStream();
+    // Room for several hundred entries of usual names, and for one entry
+    // of the longest name many times over.
+    static constexpr size_t kBufferSize = 32 * 1024;
 
-    bool Open() const { return dir_ != nullptr; }
-    int Fd() const;
-    // False at the end of the directory or on a read error.
+    DirectoryStream() = default;
+    // Takes over the descriptor; Open() is false when it is not valid.
+    explicit DirectoryStream(UniqueFd directory);
+
+    bool Open() const { return directory_.Valid(); }
+    int Fd() const { return directory_.Get(); }
+    // False at the end of the directory or on a read error; as with
+    // readdir, errno is set on an error and left alone at the end. Once it
+    // is false it stays so until Rewind().
     bool Next(DirectoryEntry& entry);
+    // Reads from the first entry again.
     void Rewind();
     void Close();
 
   private:
-    DIR* dir_ = nullptr;
+    bool Refill();
+
+    UniqueFd directory_;
+    std::unique_ptr<char[]> buffer_;
+    size_t filled_ = 0;
+    size_t at_ = 0;
+    bool ended_ = false;
 };
 
 // "." and "..", which name no entry of their own.

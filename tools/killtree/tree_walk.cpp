@@ -40,7 +40,8 @@ void GiveOwnerWritePermission(int directory, const char* name) {
 }
 }  // namespace
 
-TreeWalk::TreeWalk(RemovalLog& log) : log_(log), openWindow_(OpenWindowSize()) {}
+TreeWalk::TreeWalk(RemovalLog& log, BatchLimits batches)
+    : log_(log), batches_(batches), openWindow_(OpenWindowSize()) {}
 
 bool TreeWalk::Stop(WalkEnd end, std::string name) {
     outcome_ = {end, std::move(name)};
@@ -57,27 +58,45 @@ WalkOutcome TreeWalk::EmptyDirectory(int directory) {
         Stop(WalkEnd::CannotDelete);
         return outcome_;
     }
-    levels_.push_back({DirectoryStream(std::move(own)), details.st_dev, details.st_ino, {}});
-    if (!levels_.back().stream.Open()) Stop(WalkEnd::CannotDelete);
+    levels_.push_back({DirectoryStream(std::move(own)),
+                       details.st_dev,
+                       details.st_ino,
+                       {},
+                       EntryBatch(batches_)});
 
     while (!levels_.empty()) {
         Level& level = levels_.back();
         DirectoryEntry entry{};
-        if (level.stream.Next(entry)) {
+        if (level.batch.Next(entry)) {
             HandleEntry(entry);
-            continue;
+        } else if (!level.readToEnd) {
+            LoadBatch(level);
+        } else if (LevelDone(level)) {
+            if (levels_.size() == 1) break;
+            FinishLevel();
         }
-        // Entries are deleted while the directory is read; one more pass
-        // after a pass that deleted something makes sure none was missed.
-        if (level.removedSincePassStart) {
-            level.removedSincePassStart = false;
-            level.stream.Rewind();
-            continue;
-        }
-        if (levels_.size() == 1) break;
-        FinishLevel();
     }
     return outcome_;
+}
+
+void TreeWalk::LoadBatch(Level& level) {
+    const bool fromTop = level.streamAtTop;
+    level.streamAtTop = false;
+    level.readToEnd = level.batch.Load(level.stream);
+    level.listedWhole = fromTop && level.readToEnd;
+}
+
+bool TreeWalk::LevelDone(Level& level) {
+    // A directory read in one batch was listed whole before any of it was
+    // removed. One read in several batches had entries removed between
+    // them, which may have hidden others: then one more pass after a pass
+    // that removed something makes sure none was missed.
+    if (level.listedWhole || !level.removedSincePassStart) return true;
+    level.removedSincePassStart = false;
+    level.stream.Rewind();
+    level.streamAtTop = true;
+    level.readToEnd = false;
+    return false;
 }
 
 bool TreeWalk::HandleEntry(const DirectoryEntry& entry) {
@@ -114,10 +133,9 @@ bool TreeWalk::EnterSubdirectory(std::string name) {
     if (root_.Is(details)) {
         return Stop(WalkEnd::FileSystemRoot, std::move(name));
     }
-    DirectoryStream stream(std::move(subdirectory));
-    if (!stream.Open()) return Stop(WalkEnd::CannotEnter, std::move(name));
     KeepOpenWindow();
-    levels_.push_back({std::move(stream), details.st_dev, details.st_ino, std::move(name)});
+    levels_.push_back({DirectoryStream(std::move(subdirectory)), details.st_dev, details.st_ino,
+                       std::move(name), EntryBatch(batches_)});
     return true;
 }
 
@@ -155,10 +173,13 @@ bool TreeWalk::ReopenParentOf(const Level& child) {
         details.st_dev != parent.device || details.st_ino != parent.inode) {
         return false;
     }
-    // Its read position is gone; every entry read before has been
-    // deleted, so reading starts again from the top.
+    // Its read position is gone; every entry read before its batch has
+    // been deleted, so once the batch is done reading starts again from
+    // the top.
     parent.stream = DirectoryStream(std::move(reopened));
-    return parent.stream.Open();
+    parent.streamAtTop = true;
+    parent.readToEnd = false;
+    return true;
 }
 
 bool TreeWalk::FinishLevel() {

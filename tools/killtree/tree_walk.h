@@ -1,6 +1,7 @@
-// Empties a directory depth first, in directory order: every file entry (a
-// symbolic link is one) is deleted, every subdirectory is emptied the same
-// way and then removed. The log hears of each entry just before it goes;
+// Empties a directory depth first, in directory order (inode order for a
+// large directory, see EntryBatch): every file entry (a symbolic link is
+// one) is deleted, every subdirectory is emptied the same way and then
+// removed. The log hears of each entry just before it goes;
 // the first failure stops the walk, and its outcome tells the caller which
 // failure it was, for the caller to report.
 //
@@ -20,6 +21,7 @@
 #include <vector>
 
 #include "common/directory_stream.h"
+#include "killtree/entry_batch.h"
 #include "killtree/file_system_root.h"
 
 // Told of every entry just before the walk removes it.
@@ -44,7 +46,7 @@ struct WalkOutcome {
 
 class TreeWalk {
   public:
-    explicit TreeWalk(RemovalLog& log);
+    explicit TreeWalk(RemovalLog& log, BatchLimits batches = {});
 
     // Empties the open directory.
     WalkOutcome EmptyDirectory(int directory);
@@ -55,9 +57,16 @@ class TreeWalk {
         dev_t device;
         ino_t inode;
         std::string name;  // its entry name in the level above
+        EntryBatch batch;
+        bool streamAtTop = true;
+        bool readToEnd = false;
+        // One batch read from the top held every entry.
+        bool listedWhole = false;
         bool removedSincePassStart = false;
     };
 
+    void LoadBatch(Level& level);
+    bool LevelDone(Level& level);
     bool HandleEntry(const DirectoryEntry& entry);
     bool EnterSubdirectory(std::string name);
     bool DeleteFileEntry(const char* name);
@@ -69,6 +78,7 @@ class TreeWalk {
     bool Stop(WalkEnd end, std::string name = {});
 
     RemovalLog& log_;
+    BatchLimits batches_;
     std::vector<Level> levels_;
     size_t openWindow_;
     WalkOutcome outcome_;
