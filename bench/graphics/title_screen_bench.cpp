@@ -114,6 +114,36 @@ BENCHMARK(BM_ShowEgaTitleScreenAsSymbols)
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime();
 
+// The drawn screen, kept for the rendering alone.
+ShownScreen EgaTitleScreen() {
+    MemoryDevice device(VGA);
+    SetGraphicsDevice(&device);
+    RegisterGraphics();
+    DrawEgaTitleScreen();
+    PresentGraphics();
+    ShownScreen screen = *device.LastShown();
+    closegraph();
+    SetGraphicsDevice(nullptr);
+    return screen;
+}
+
+// A sixel image of 640 x 480, the screen already drawn: libchafa's part.
+void BM_RenderSixel640x480Alone(benchmark::State& state) {
+    const ShownScreen screen = EgaTitleScreen();
+    PictureRequest request;
+    request.format = PictureFormat::kSixel;
+    request.space = {0, 0, 80, 31};
+    request.cell_width = 8;
+    request.cell_height = 16;
+    std::string out;
+    for (auto _ : state) {
+        out = RenderPicture(screen.pixels, screen.colours, request).bytes;
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.counters["bytes"] = static_cast<double>(out.size());
+}
+BENCHMARK(BM_RenderSixel640x480Alone)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
 }  // namespace
 
 BENCHMARK_MAIN();
