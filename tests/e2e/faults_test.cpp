@@ -92,7 +92,7 @@ TEST(Faults, AnUnreadableTipIsReportedToAnOrdinaryUser) {
               0);
     TmuxSession t("cd " + dir.Path() +
                   " && setpriv --reuid=65534 --regid=65534 --clear-groups env " + utf8Terminal +
-                  " HOME=/tmp ./tsview +n");
+                  " HOME=" + dir.Path() + " ./tsview +n");
     ASSERT_TRUE(t.WaitFor("Welcome to Tipstream"));
     t.Keys("Enter");
     t.Keys("Enter");
