@@ -245,13 +245,16 @@ struct TKeyCost {
     double bytes = 0;   // bytes to the terminal per press
 };
 
+// A program that beeps did not take the key: its figures would be those of
+// a refusal.
 TKeyCost Presses(PtyProgram& p, const std::string& key, int count) {
     double cpu = p.CpuMs();
     long writes = p.WriteCalls();
     size_t bytes = p.BytesRead();
     for (int i = 0; i < count; ++i) {
         p.Send(key);
-        p.Settle(5);
+        if (p.Settle(5).find('\a') != std::string::npos)
+            throw std::runtime_error("the program refused a key it was sent");
     }
     TKeyCost cost;
     cost.cpuUs = (p.CpuMs() - cpu) * 1000.0 / count;
@@ -270,11 +273,19 @@ TKeyCost TsviewPresses(const std::string& dir, int columns, int rows, const std:
     return cost;
 }
 
+// less puts the keypad in application mode (smkx), where xterm sends the
+// cursor keys as ESC O and a letter; the reader leaves it as it is.
+std::string InApplicationMode(const std::string& key) {
+    if (key.size() == 3 && key[0] == '\x1b' && key[1] == '[' && key[2] >= 'A' && key[2] <= 'D')
+        return std::string("\x1bO") + key[2];
+    return key;
+}
+
 TKeyCost LessPresses(const std::string& dir, int columns, int rows, const std::string& key,
                      int count) {
     PtyProgram p({"less", "plain.txt"}, dir, columns, rows, lessEnv);
     OpenLess(p);
-    TKeyCost cost = Presses(p, key, count);
+    TKeyCost cost = Presses(p, InApplicationMode(key), count);
     p.Send("q");
     p.WaitCpuMs();
     return cost;

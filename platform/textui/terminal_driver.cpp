@@ -140,6 +140,12 @@ void TTerminalDriver::ChooseStyles() {
         const bool coloursAlone = style.foreground >= 0 && !style.bold && !style.reverse &&
                                   !style.underline && !style.dim;
         colourChanges_[attr] = coloursAlone ? styles_[attr].substr(reset) : std::string();
+        if (!coloursAlone) continue;
+        foregroundChanges_[attr] =
+            "\x1b[" + term::ColourParameters(term::VgaColour(style.foreground), false, depth_) +
+            'm';
+        backgroundChanges_[attr] =
+            "\x1b[" + term::ColourParameters(term::VgaColour(style.background), true, depth_) + 'm';
     }
 }
 
@@ -314,6 +320,24 @@ void TTerminalDriver::ScrollWhereRowsMoved(const TScreenCell* cells, int columns
     for (int y = top; y <= bottom; ++y)
         if (rowHash_[static_cast<size_t>(y)] == shownRowHash_[static_cast<size_t>(y)]) ++rightNow;
     if (bestLines == 0 || confirmed < rightNow + 2) return;
+    // The move pays only if fewer cells go out after it: the rows that come
+    // in go out whole, however much of them was right before, and the move
+    // itself costs about as much as a few cells.
+    constexpr int kCellsOfAMove = 8;
+    const auto differing = [&](int newRow, int oldRow) {
+        const TScreenCell* now = rowOf(cells, newRow);
+        const TScreenCell* before = rowOf(shown_.data(), oldRow);
+        int count = 0;
+        for (int x = 0; x < width; ++x) count += now[x] != before[x] ? 1 : 0;
+        return count;
+    };
+    long inPlace = 0, afterTheMove = kCellsOfAMove;
+    for (int y = top; y <= bottom; ++y) {
+        inPlace += differing(y, y);
+        const int from = y + bestLines;
+        afterTheMove += from >= top && from <= bottom ? differing(y, from) : width;
+    }
+    if (afterTheMove >= inPlace) return;
     Scroll(top, bottom, bestLines);
 }
 
@@ -322,11 +346,13 @@ void TTerminalDriver::ScrollWhereRowsMoved(const TScreenCell* cells, int columns
 void TTerminalDriver::Scroll(int top, int bottom, int lines) {
     const int count = std::abs(lines);
     out_ += term::WithParameters(terminal_.scrollRegion, top, bottom);
-    out_ += terminal_.MoveTo(lines > 0 ? bottom : top, 0);
+    // Scrolling by a count moves the region wherever the cursor is; a line
+    // at a time needs the cursor on the region's edge.
     const std::string& by = lines > 0 ? terminal_.scrollForwardBy : terminal_.scrollReverseBy;
-    if (count > 1 && !by.empty()) {
+    if (!by.empty()) {
         out_ += term::WithParameters(by, count, 0);
     } else {
+        out_ += terminal_.MoveTo(lines > 0 ? bottom : top, 0);
         for (int i = 0; i < count; ++i)
             out_ += lines > 0 ? terminal_.scrollForward : terminal_.scrollReverse;
     }
@@ -356,23 +382,15 @@ bool TTerminalDriver::Writable(int x, int y) const {
 void TTerminalDriver::PutRun(int x, int y, TScreenCell cell, int count) {
     if (!Writable(x + count - 1, y)) --count;
     if (count <= 0) return;
-    if (x != atX_ || y != atY_) out_ += terminal_.MoveTo(y, x);
-    if (cell.attr != attr_) {
-        // From colours alone to colours alone, only the colours change.
-        const std::string& colours = colourChanges_[cell.attr];
-        out_ +=
-            attr_ >= 0 && !colourChanges_[static_cast<size_t>(attr_)].empty() && !colours.empty()
-                ? colours
-                : styles_[cell.attr];
-        attr_ = cell.attr;
-    }
+    if (x != atX_ || y != atY_) MoveCursor(x, y);
+    if (cell.attr != attr_) ChangeStyle(cell.attr);
     const TGlyph& glyph = glyphs_[cell.ch];
     out_.append(glyph.bytes, glyph.length);
     if (count > 1) {
         std::string repeat;
-        // Only a glyph of one byte: tmux and screen repeat no other, and
-        // they run under the terminal type of the terminal around them.
-        if (!terminal_.repeatAfterGlyph.empty() && glyph.length == 1)
+        // The terminal repeats the character it printed last, however many
+        // bytes it took; tmux and screen repeat only a byte.
+        if (!terminal_.repeatAfterGlyph.empty() && (glyph.length == 1 || !terminal_.multiplexer))
             repeat = term::WithParameters(terminal_.repeatAfterGlyph, 0, count);
         const size_t spelled = static_cast<size_t>(count - 1) * glyph.length;
         if (!repeat.empty() && repeat.size() < spelled) {
@@ -384,6 +402,40 @@ void TTerminalDriver::PutRun(int x, int y, TScreenCell cell, int count) {
     atY_ = y;
     // After the last column the terminal's cursor stays or wraps: unknown.
     atX_ = x + count >= columns_ ? -1 : x + count;
+}
+
+// From where the cursor is known to be, a move along the row or to the
+// start of the next one is shorter than an address.
+void TTerminalDriver::MoveCursor(int x, int y) {
+    std::string move = terminal_.MoveTo(y, x);
+    if (atX_ >= 0 && atY_ >= 0) {
+        if (y == atY_ && x == 0) {
+            move = "\r";
+        } else if (y == atY_ + 1 && x == 0) {
+            move = "\r\n";
+        } else if (y == atY_ && x > atX_ && !terminal_.moveRight.empty()) {
+            std::string right = term::WithParameters(terminal_.moveRight, x - atX_);
+            if (right.size() < move.size()) move = std::move(right);
+        }
+    }
+    out_ += move;
+    atX_ = x;
+    atY_ = y;
+}
+
+// From colours alone to colours alone, only the colours that differ change.
+void TTerminalDriver::ChangeStyle(uint8_t attr) {
+    const bool coloursAlone = !colourChanges_[attr].empty() && attr_ >= 0 &&
+                              !colourChanges_[static_cast<size_t>(attr_)].empty();
+    if (!coloursAlone)
+        out_ += styles_[attr];
+    else if ((attr >> 4) == (attr_ >> 4))
+        out_ += foregroundChanges_[attr];
+    else if ((attr & 0x0F) == (attr_ & 0x0F))
+        out_ += backgroundChanges_[attr];
+    else
+        out_ += colourChanges_[attr];
+    attr_ = attr;
 }
 
 void TTerminalDriver::SetCursor(int x, int y, bool visible) {

@@ -84,6 +84,8 @@ class TTerminalDriver final : public TScreenDriver {
                       int visibleColumns);
     bool Writable(int x, int y) const;
     void PutRun(int x, int y, TScreenCell cell, int count);
+    void MoveCursor(int x, int y);
+    void ChangeStyle(uint8_t attr);
     void PlaceCursor();
     bool TakeDecoded(TDriverEvent& event);
     void ReadInput(int64_t nowMs);
@@ -96,8 +98,11 @@ class TTerminalDriver final : public TScreenDriver {
     uint16_t screenMode_ = smCO80;
     std::array<TGlyph, 256> glyphs_{};
     std::array<std::string, 256> styles_;  // StyleSequence of each attribute
-    // The colours alone, where the style is nothing but colours.
+    // The colours alone, where the style is nothing but colours; and each
+    // of the two alone, for a change of one of them.
     std::array<std::string, 256> colourChanges_;
+    std::array<std::string, 256> foregroundChanges_;
+    std::array<std::string, 256> backgroundChanges_;
 
     int columns_ = 1;
     int rows_ = 1;

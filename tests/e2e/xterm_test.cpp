@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -75,6 +76,50 @@ pid_t Spawn(const std::vector<std::string>& arguments, int displayFd = -1,
     return pid;
 }
 
+// The bytes with every repeat (CSI n b) written out as the characters it
+// stands for, as xterm draws them: tmux, which replays them, repeats only a
+// character of one byte.
+std::string WithRepeatsSpelledOut(const std::string& bytes) {
+    std::string out, last;
+    for (size_t i = 0; i < bytes.size();) {
+        const auto c = static_cast<unsigned char>(bytes[i]);
+        if (c == 0x1b && i + 1 < bytes.size() && bytes[i + 1] == '[') {
+            size_t end = i + 2;
+            while (end < bytes.size() && (bytes[end] < 0x40 || bytes[end] > 0x7e)) ++end;
+            if (end == bytes.size()) break;
+            const std::string parameters = bytes.substr(i + 2, end - i - 2);
+            if (bytes[end] == 'b' &&
+                parameters.find_first_not_of("0123456789") == std::string::npos) {
+                const int count = parameters.empty() ? 1 : std::stoi(parameters);
+                for (int k = 0; k < count; ++k) out += last;
+            } else {
+                out.append(bytes, i, end + 1 - i);
+            }
+            i = end + 1;
+        } else if (c == 0x1b && i + 1 < bytes.size() && bytes[i + 1] == ']') {
+            const size_t end = bytes.find('\a', i);
+            const size_t next = end == std::string::npos ? bytes.size() : end + 1;
+            out.append(bytes, i, next - i);
+            i = next;
+        } else if (c == 0x1b) {
+            // ESC, its intermediates, its final byte.
+            size_t end = i + 1;
+            while (end < bytes.size() && bytes[end] >= 0x20 && bytes[end] <= 0x2f) ++end;
+            const size_t next = std::min(end + 1, bytes.size());
+            out.append(bytes, i, next - i);
+            i = next;
+        } else if (c < 0x20 || c == 0x7f) {
+            out += bytes[i++];
+        } else {
+            const size_t length = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+            last = bytes.substr(i, length);
+            out += last;
+            i += length;
+        }
+    }
+    return out;
+}
+
 void Stop(pid_t pid) {
     if (pid <= 0) return;
     kill(pid, SIGTERM);
@@ -116,6 +161,9 @@ class TXtermSession {
         setenv("LANG", locale.c_str(), 1);  // xterm's own locale too
         setenv("LC_ALL", locale.c_str(), 1);
         unsetenv("COLORTERM");
+        // A stock xterm, even when the tests themselves run inside tmux.
+        unsetenv("TMUX");
+        unsetenv("STY");
         terminal_ = Spawn({"xterm", "-geometry", "80x25", "-l", "-lf", dir_.Path() + "/log", "-e",
                            "sh", "-c", script},
                           -1, dir_.Path() + "/errors");
@@ -143,7 +191,7 @@ class TXtermSession {
     // The screen as xterm shows it now: what it received so far, played
     // into a terminal of the same size whose screen can be read.
     std::string Screen() const {
-        dir_.File("replay", Log());
+        dir_.File("replay", WithRepeatsSpelledOut(Log()));
         const std::string tmux =
             "tmux -u -L tipstream-xterm-" + std::to_string(getpid()) + " -f /dev/null ";
         const std::string play =

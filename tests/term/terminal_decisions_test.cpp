@@ -126,6 +126,31 @@ TEST(TerminalDescription, WhatCanBeDriven) {
     EXPECT_FALSE(vt100.underline.empty());
 }
 
+// tmux and screen run under their own types, or under the type of the
+// terminal around them with TMUX or STY set.
+TEST(TerminalDescription, AMultiplexerIsKnownByItsTypeOrItsVariable) {
+    struct Case {
+        const char* term;
+        const char* tmux;
+        const char* sty;
+        bool multiplexer;
+    } cases[] = {
+        {"xterm-256color", nullptr, nullptr, false},
+        {"xterm-256color", "", "", false},
+        {"xterm-256color", "/tmp/tmux-0/default,1,0", nullptr, true},
+        {"xterm-256color", nullptr, "1234.pts-0.host", true},
+        {"tmux-256color", nullptr, nullptr, true},
+        {"screen", nullptr, nullptr, true},
+        {"screen.xterm-256color", nullptr, nullptr, true},
+        {"linux", nullptr, nullptr, false},
+        {nullptr, nullptr, nullptr, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(term::MultiplexerEnvironment(c.term, c.tmux, c.sty), c.multiplexer)
+            << (c.term ? c.term : "null") << " " << (c.tmux ? c.tmux : "-") << " "
+            << (c.sty ? c.sty : "-");
+}
+
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool kSanitized = true;
 #else

@@ -122,6 +122,7 @@ struct TChildOptions {
     const char* colorTerm = nullptr;
     const char* locale = "C.UTF-8";
     const char* terminfo = nullptr;  // a terminfo directory of the test's own
+    const char* tmux = nullptr;      // TMUX, as tmux sets it for its panes
     bool inputFromNull = false;
 };
 
@@ -247,6 +248,11 @@ class TPtyChild {
         else
             unsetenv("COLORTERM");
         if (options.terminfo) setenv("TERMINFO", options.terminfo, 1);
+        if (options.tmux)
+            setenv("TMUX", options.tmux, 1);
+        else
+            unsetenv("TMUX");
+        unsetenv("STY");
         if (options.noColor)
             setenv("NO_COLOR", options.noColor, 1);
         else
@@ -606,6 +612,10 @@ class TReplayedScreen {
                 x_ = std::min(number(1, 1), columns_) - 1;
                 wrap_ = false;
                 break;
+            case 'C':
+                x_ = std::min(x_ + number(0, 1), columns_ - 1);
+                wrap_ = false;
+                break;
             case 'm':
                 Sgr(numbers);
                 break;
@@ -751,11 +761,9 @@ std::vector<TScreenCell> ReplayFrame(int frame) {
     return cells;
 }
 
-}  // namespace
-
-// Frame after frame, the terminal shows exactly the cells handed over,
-// however the driver got them there (moved rows, repeats, changed cells).
-TEST(TerminalDriver, ChangedFramesReproduceTheScreenExactly) {
+// The frames through a driver on a pseudo-terminal, TMUX set to `tmux`
+// (unset for null), and what the terminal then shows, frame by frame.
+void ReplayFramesOnce(const char* tmux, bool repeatsWide) {
     auto frames = [](TTerminalDriver& driver, FILE* report) {
         for (int frame = 0; frame < kReplayFrames; ++frame) {
             auto cells = ReplayFrame(frame);
@@ -771,6 +779,7 @@ TEST(TerminalDriver, ChangedFramesReproduceTheScreenExactly) {
     TChildOptions options;
     options.columns = kReplayColumns;
     options.rows = kReplayRows;
+    options.tmux = tmux;
     TPtyChild child(options, frames);
     ASSERT_TRUE(child.Started());
     ASSERT_EQ(child.ReportLine(), "done");
@@ -789,13 +798,14 @@ TEST(TerminalDriver, ChangedFramesReproduceTheScreenExactly) {
 
     TReplayedScreen screen(kReplayColumns, kReplayRows);
     std::map<uint8_t, std::string> styleOfAttr;
-    bool scrolled = false, repeated = false;
+    bool scrolled = false, repeated = false, movedAlong = false;
     size_t from = 0;
     for (int frame = 0; frame < kReplayFrames; ++frame) {
         const size_t mark = output.find(kFrameMark, from);
         const std::string bytes = output.substr(from, mark - from);
         scrolled |= frame > 0 && HasCsi(bytes, 'r');
         repeated |= HasCsi(bytes, 'b');
+        movedAlong |= HasCsi(bytes, 'C');
         screen.Feed(bytes);
         from = mark + std::strlen(kFrameMark);
         const auto cells = ReplayFrame(frame);
@@ -818,9 +828,27 @@ TEST(TerminalDriver, ChangedFramesReproduceTheScreenExactly) {
     // The cheap ways were taken, not only the plain one.
     EXPECT_TRUE(scrolled);
     EXPECT_TRUE(repeated);
-    EXPECT_FALSE(screen.RepeatedWide());
+    EXPECT_TRUE(movedAlong);
+    EXPECT_EQ(screen.RepeatedWide(), repeatsWide);
     child.Type("q");
     child.Finish();
+}
+
+}  // namespace
+
+// Frame after frame, the terminal shows exactly the cells handed over,
+// however the driver got them there (moved rows, repeats, changed cells).
+// The desktop's glyph takes three bytes: a terminal repeats it, tmux would
+// not.
+TEST(TerminalDriver, ChangedFramesReproduceTheScreenExactly) {
+    struct Case {
+        const char* tmux;
+        bool repeatsWide;
+    } cases[] = {{nullptr, true}, {"/tmp/tmux-0/default,1,0", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tmux ? "inside tmux" : "on the terminal itself");
+        ReplayFramesOnce(c.tmux, c.repeatsWide);
+    }
 }
 
 TEST(TerminalDriver, ShowsPlainAsciiWhenTheLocaleIsNotUtf8) {

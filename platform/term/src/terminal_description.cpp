@@ -104,6 +104,7 @@ Refusal Describe(const char* name, Description& description) {
     description.scrollReverse = terminfo::String("ri");
     description.scrollForwardBy = terminfo::String("indn");
     description.scrollReverseBy = terminfo::String("rin");
+    description.moveRight = terminfo::String("cuf");
     // Only the glyph may use the first parameter: ours are UTF-8, more
     // than the one byte %c would send.
     constexpr std::string_view kGlyphFirst = "%p1%c";
@@ -130,8 +131,17 @@ std::string RefusalMessage(Refusal refusal, const std::string& name) {
     return {};
 }
 
+bool MultiplexerEnvironment(const char* term, const char* tmux, const char* sty) {
+    const std::string_view type = term != nullptr ? term : "";
+    return (tmux != nullptr && *tmux != '\0') || (sty != nullptr && *sty != '\0') ||
+           type.starts_with("screen") || type.starts_with("tmux");
+}
+
 Refusal DescribeEnvironment(Description& description) {
-    return Describe(std::getenv("TERM"), description);
+    const char* type = std::getenv("TERM");
+    Refusal refusal = Describe(type, description);
+    description.multiplexer = MultiplexerEnvironment(type, std::getenv("TMUX"), std::getenv("STY"));
+    return refusal;
 }
 
 }  // namespace term
