@@ -6,14 +6,12 @@
 #include <algorithm>
 #include <string_view>
 
+#include "term/terminal_description.h"
+
 namespace {
 
-bool StartsWith(std::string_view text, std::string_view start) {
-    return text.substr(0, start.size()) == start;
-}
-
 bool UnderMultiplexer(const DisplayFacts& facts) {
-    return facts.inside_tmux || StartsWith(facts.term, "screen") || StartsWith(facts.term, "tmux");
+    return facts.inside_tmux || term::MultiplexerType(facts.term);
 }
 
 // Terminals that take the kitty graphics protocol, by the names they give

@@ -67,6 +67,14 @@ class ProbeShell {
         });
     }
     std::string ProbePid() { return Output("cat " + pane_.File("pid") + " 2>/dev/null"); }
+    // Once done: the probe ended with exitCode, the modes are those of
+    // before, the main screen is back and the cursor shown.
+    void ExpectTerminalAsBefore(const std::string& screen, int exitCode) {
+        EXPECT_NE(screen.find("RC=" + std::to_string(exitCode)), std::string::npos) << screen;
+        EXPECT_NE(screen.find("SAME-MODES"), std::string::npos) << screen;
+        EXPECT_FALSE(Alternate());
+        EXPECT_TRUE(CursorShown());
+    }
 
     // The last line of the pane: the prompt, and whatever reached it.
     static std::string PromptLine(const std::string& screen) {
@@ -110,11 +118,8 @@ TEST(TitleScreenInTmux, EachFamilyShowsAndTypedKeysAreDiscarded) {
         ASSERT_TRUE(shell.WaitUntilDone()) << shell.Pane().Screen();
         const std::string screen = shell.Pane().Screen();
         EXPECT_EQ(Leftover(screen), 0) << screen;
-        EXPECT_NE(screen.find("RC=0"), std::string::npos) << screen;
-        EXPECT_NE(screen.find("SAME-MODES"), std::string::npos) << screen;
+        shell.ExpectTerminalAsBefore(screen, 0);
         EXPECT_FALSE(HasBlockElements(screen)) << screen;
-        EXPECT_FALSE(shell.Alternate());
-        EXPECT_TRUE(shell.CursorShown());
     }
 }
 
@@ -128,10 +133,7 @@ TEST(TitleScreenInTmux, WithoutAKeyTheScreenEndsByItself) {
     ASSERT_TRUE(shell.WaitUntilDone()) << shell.Pane().Screen();
     const std::string screen = shell.Pane().Screen();
     EXPECT_EQ(Leftover(screen), 0) << "the terminal's answers were all read";
-    EXPECT_NE(screen.find("RC=0"), std::string::npos) << screen;
-    EXPECT_NE(screen.find("SAME-MODES"), std::string::npos) << screen;
-    EXPECT_FALSE(shell.Alternate());
-    EXPECT_TRUE(shell.CursorShown());
+    shell.ExpectTerminalAsBefore(screen, 0);
 }
 
 TEST(TitleScreenInTmux, ASignalDuringTheWaitRestoresTheTerminalThenEndsTheProgram) {
@@ -159,12 +161,9 @@ TEST(TitleScreenInTmux, ASignalDuringTheWaitRestoresTheTerminalThenEndsTheProgra
         shell.CheckAfterwards();
         ASSERT_TRUE(shell.WaitUntilDone()) << shell.Pane().Screen();
         const std::string screen = shell.Pane().Screen();
-        EXPECT_NE(screen.find("RC=" + std::to_string(128 + c.number)), std::string::npos) << screen;
+        shell.ExpectTerminalAsBefore(screen, 128 + c.number);
         EXPECT_EQ(screen.find("title-probe:"), std::string::npos) << "the program ended";
-        EXPECT_NE(screen.find("SAME-MODES"), std::string::npos) << screen;
         EXPECT_FALSE(HasBlockElements(screen)) << screen;
-        EXPECT_FALSE(shell.Alternate());
-        EXPECT_TRUE(shell.CursorShown());
     }
 }
 

@@ -1,5 +1,5 @@
 // Memory that runs out. Every allocation of this test program goes through
-// the operator new below, which counts the blocks alive and can make one
+// TestAllocate below, which counts the blocks alive and can make one
 // chosen allocation find memory exhausted: the new handler is asked (it
 // gives back the safety pool) until it gives up with std::bad_alloc.
 #include <gtest/gtest.h>
@@ -8,6 +8,7 @@
 #include <new>
 
 #include "app_session.h"
+#include "replaced_allocation.h"
 #include "textui/memory.h"
 #include "textui/menu_view.h"
 #include "textui/program.h"
@@ -24,38 +25,24 @@ bool onlyAfterFramework = false;
 bool counting() {
     return onlyAfterFramework ? TProgram::menuBar && TProgram::menuBar->owner : true;
 }
+}  // namespace
 
-void* Allocate(std::size_t size) {
+void* TestAllocate(std::size_t size) {
     if (failAt != 0 && counting() && ++allocations == failAt) {
         failed = true;
-        for (;;) {
-            std::new_handler handler = std::get_new_handler();
-            if (!handler) throw std::bad_alloc();
-            handler();
-        }
+        for (;;) AskTheNewHandler();
     }
     for (;;) {
         if (void* p = std::malloc(size ? size : 1)) {
             ++alive;
             return p;
         }
-        std::new_handler handler = std::get_new_handler();
-        if (!handler) throw std::bad_alloc();
-        handler();
+        AskTheNewHandler();
     }
 }
-}  // namespace
-
-void* operator new(std::size_t size) {
-    return Allocate(size);
-}
-void operator delete(void* p) noexcept {
-    if (p) --alive;
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    if (p) --alive;
-    std::free(p);
+void TestRelease(void* block) noexcept {
+    if (block) --alive;
+    std::free(block);
 }
 
 namespace {

@@ -2,10 +2,10 @@
 // kept are the file's first lines exactly, the reading stops, and nothing
 // is lost (the sanitizer build checks for leaks at the end).
 //
-// This program replaces the global allocation functions so that the test
-// can make the k-th allocation from a point on fail, as malloc does when
-// memory is gone; the framework's own failure handler (its safety pool) then
-// runs as it would in the reader.
+// Every allocation of this program goes through TestAllocate, so that the
+// test can make the k-th allocation from a point on fail, as malloc does
+// when memory is gone; the framework's own failure handler (its safety
+// pool) then runs as it would in the reader.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app_session.h"
+#include "replaced_allocation.h"
 #include "textui/memory.h"
 #include "tips/line_collection.h"
 #include "tips/tip_text.h"
@@ -37,45 +38,17 @@ bool AllocationFails() {
     if (failMode == FailMode::Once) allocationsBeforeFailure = -1;
     return true;
 }
+}  // namespace
 
-void* Allocate(std::size_t size) {
+void* TestAllocate(std::size_t size) {
     for (;;) {
         if (!AllocationFails())
             if (void* p = std::malloc(size ? size : 1)) return p;
-        std::new_handler handler = std::get_new_handler();
-        if (!handler) throw std::bad_alloc();
-        handler();
+        AskTheNewHandler();
     }
 }
-}  // namespace
-
-void* operator new(std::size_t size) {
-    return Allocate(size);
-}
-void* operator new[](std::size_t size) {
-    return Allocate(size);
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    try {
-        return Allocate(size);
-    } catch (const std::bad_alloc&) {
-        return nullptr;
-    }
-}
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept {
-    return operator new(size, tag);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
+void TestRelease(void* block) noexcept {
+    std::free(block);
 }
 
 namespace {

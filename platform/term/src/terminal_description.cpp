@@ -131,10 +131,13 @@ std::string RefusalMessage(Refusal refusal, const std::string& name) {
     return {};
 }
 
+bool MultiplexerType(std::string_view term) {
+    return term.starts_with("screen") || term.starts_with("tmux");
+}
+
 bool MultiplexerEnvironment(const char* term, const char* tmux, const char* sty) {
-    const std::string_view type = term != nullptr ? term : "";
     return (tmux != nullptr && *tmux != '\0') || (sty != nullptr && *sty != '\0') ||
-           type.starts_with("screen") || type.starts_with("tmux");
+           (term != nullptr && MultiplexerType(term));
 }
 
 Refusal DescribeEnvironment(Description& description) {

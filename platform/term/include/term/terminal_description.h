@@ -5,6 +5,7 @@
 
 #include <new>
 #include <string>
+#include <string_view>
 
 namespace term {
 
@@ -59,6 +60,9 @@ Refusal Describe(const char* name, Description& description);
 
 // What a program says when it refuses, without its own name.
 std::string RefusalMessage(Refusal refusal, const std::string& name);
+
+// Whether the terminal type is one of screen's or tmux's.
+bool MultiplexerType(std::string_view term);
 
 // Whether the environment says a multiplexer runs in between: TMUX or STY
 // set, or a terminal type of screen's or tmux's.
