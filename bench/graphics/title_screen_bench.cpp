@@ -35,9 +35,9 @@ class EncodingDevice : public GraphicsDevice {
     std::string output_;
 };
 
-DisplayFacts Terminal(const char* term, TerminalGeometry geometry) {
+DisplayFacts Terminal(term::ImageProtocol images, TerminalGeometry geometry) {
     DisplayFacts facts;
-    facts.term = term;
+    facts.images = images;
     facts.colours = term::ColourDepth::kDirect;
     facts.charset = term::Charset::kUtf8;
     facts.geometry = geometry;
@@ -85,16 +85,14 @@ void ShowEgaTitleScreen(benchmark::State& state, EncodingDevice& device) {
 
 // A window of 100 x 35 cells, 600 x 420 pixels.
 void BM_ShowEgaTitleScreenAsSixel(benchmark::State& state) {
-    DisplayFacts facts = Terminal("xterm", {100, 35, 600, 420});
-    facts.sixel = true;
-    EncodingDevice device(facts);
+    EncodingDevice device(Terminal(term::ImageProtocol::kSixel, {100, 35, 600, 420}));
     ShowEgaTitleScreen(state, device);
 }
 BENCHMARK(BM_ShowEgaTitleScreenAsSixel)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 // A window of 160 x 50 cells, 1600 x 1000 pixels.
 void BM_ShowEgaTitleScreenAsKittyImage(benchmark::State& state) {
-    EncodingDevice device(Terminal("xterm-kitty", {160, 50, 1600, 1000}));
+    EncodingDevice device(Terminal(term::ImageProtocol::kKitty, {160, 50, 1600, 1000}));
     ShowEgaTitleScreen(state, device);
 }
 BENCHMARK(BM_ShowEgaTitleScreenAsKittyImage)
@@ -103,8 +101,9 @@ BENCHMARK(BM_ShowEgaTitleScreenAsKittyImage)
 
 // Terminal columns and rows as arguments.
 void BM_ShowEgaTitleScreenAsSymbols(benchmark::State& state) {
-    EncodingDevice device(Terminal("xterm-256color", {static_cast<int>(state.range(0)),
-                                                      static_cast<int>(state.range(1)), 0, 0}));
+    EncodingDevice device(
+        Terminal(term::ImageProtocol::kNone,
+                 {static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), 0, 0}));
     ShowEgaTitleScreen(state, device);
 }
 BENCHMARK(BM_ShowEgaTitleScreenAsSymbols)

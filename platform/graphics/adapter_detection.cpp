@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include "graph_constants.h"
+#include "term/current_terminal.h"
 
 int AdapterForTerminal(const TerminalTraits& traits) {
     if (!traits.is_terminal || traits.refusal != term::Refusal::kNone) return grNotDetected;
@@ -15,13 +16,13 @@ TerminalTraits CurrentTerminalTraits() {
     traits.is_terminal = isatty(STDOUT_FILENO) == 1;
     if (!traits.is_terminal) return traits;
     try {
-        traits.refusal = term::DescribeEnvironment(traits.description);
+        const term::Terminal& terminal = term::DescribedTerminal();
+        traits.refusal = terminal.refusal;
+        traits.description = terminal.description;
+        traits.colours = terminal.decisions.colours;
+        traits.charset = terminal.charset;
     } catch (const term::OutOfMemory&) {
         traits.refusal = term::Refusal::kNoType;  // no title screen; the desktop says why
-        return traits;
     }
-    const auto& d = traits.description;
-    traits.colours = term::ChooseColourDepth(term::EnvironmentColourFacts(d.colours, d.rgb));
-    traits.charset = term::TerminalCharset();
     return traits;
 }

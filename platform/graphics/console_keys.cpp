@@ -6,6 +6,7 @@
 #include <cerrno>
 
 #include "graphics_device.h"
+#include "term/input_pump.h"
 #include "term/terminal_session.h"
 #include "terminal_device.h"
 #include "terminal_input.h"
@@ -26,11 +27,19 @@ class TerminalConsole : public Console {
     }
 
     void Delay(unsigned milliseconds) override {
-        timespec left{static_cast<time_t>(milliseconds / 1000),
-                      static_cast<long>(milliseconds % 1000) * 1000000L};
+        const int64_t now = term::MonotonicMs();
+        if (schedule_ms_ < 0) schedule_ms_ = now;
+        schedule_ms_ += milliseconds;
+        const int64_t wait = schedule_ms_ - now;
+        if (wait <= 0) return;
+        timespec left{static_cast<time_t>(wait / 1000), static_cast<long>(wait % 1000) * 1000000L};
         while (nanosleep(&left, &left) != 0 && errno == EINTR) {
         }
     }
+
+    // Where the schedule stands: the end of the last delay, -1 before the
+    // first one (or a start).
+    int64_t schedule_ms_ = -1;
 
   private:
     // False when no keyboard can give a key.
@@ -45,9 +54,13 @@ class TerminalConsole : public Console {
 
 Console* chosen_console = nullptr;
 
-Console& CurrentConsole() {
+TerminalConsole& TheTerminalConsole() {
     static TerminalConsole terminal;
-    return chosen_console ? *chosen_console : terminal;
+    return terminal;
+}
+
+Console& CurrentConsole() {
+    return chosen_console ? *chosen_console : TheTerminalConsole();
 }
 
 }  // namespace
@@ -67,6 +80,10 @@ void Delay(unsigned milliseconds) {
     CurrentConsole().Delay(milliseconds);
 }
 
+void StartDelaySchedule() {
+    TheTerminalConsole().schedule_ms_ = term::MonotonicMs();
+}
+
 void SetConsole(Console* console) {
     chosen_console = console;
 }
@@ -74,4 +91,5 @@ void SetConsole(Console* console) {
 ConsoleScope::~ConsoleScope() {
     term::End();
     terminal_input::Reset();
+    TheTerminalConsole().schedule_ms_ = -1;
 }

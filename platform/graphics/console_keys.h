@@ -14,6 +14,11 @@ bool KeyPressed();
 uint8_t ReadKey();
 void Delay(unsigned milliseconds);
 
+// From now on the terminal's delays keep a schedule that starts here, so
+// that the time spent before the first delay (asking the terminal, drawing)
+// counts into them. Until the ConsoleScope ends.
+void StartDelaySchedule();
+
 // A replacement keyboard and clock, for tests.
 class Console {
   public:

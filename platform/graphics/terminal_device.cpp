@@ -3,12 +3,14 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <optional>
 #include <string>
 #include <utility>
 
+#include "console_keys.h"
 #include "graph_constants.h"
+#include "term/current_terminal.h"
+#include "term/input_pump.h"
 #include "term/terminal_session.h"
 #include "terminal_picture.h"
 
@@ -19,45 +21,31 @@ namespace {
 constexpr char kDeleteKittyImages[] = "\x1b_Ga=d,q=2\x1b\\";
 constexpr char kClearScreen[] = "\x1b[0m\x1b[H\x1b[2J";
 
-bool EnvironmentSet(const char* name) {
-    const char* value = std::getenv(name);
-    return value && *value;
-}
-
-std::string Environment(const char* name) {
-    const char* value = std::getenv(name);
-    return value ? value : "";
-}
-
 // A cell's pixels from the terminal's answer and the cells there were when
 // it answered: the font stays when the window is resized, the answer does
 // not follow.
-std::optional<std::pair<int, int>> AnsweredCellSize(const TerminalAbilities& abilities) {
-    if (!abilities.pixel_size) return std::nullopt;
+std::optional<std::pair<int, int>> AnsweredCellSize(const TTerminalReplies& answers) {
+    if (!answers.pixelSize) return std::nullopt;
     const TerminalGeometry geometry = CurrentTerminalGeometry();
-    const int width = abilities.pixel_size->first / std::max(geometry.columns, 1);
-    const int height = abilities.pixel_size->second / std::max(geometry.rows, 1);
+    const int width = answers.pixelSize->first / std::max(geometry.columns, 1);
+    const int height = answers.pixelSize->second / std::max(geometry.rows, 1);
     if (width <= 0 || height <= 0) return std::nullopt;
     return std::pair{width, height};
 }
 
-DisplayFacts CurrentDisplayFacts(const TerminalTraits& traits, const TerminalAbilities& abilities,
+DisplayFacts CurrentDisplayFacts(const term::Terminal& terminal,
                                  const std::optional<std::pair<int, int>>& answered_cell) {
     DisplayFacts facts;
-    facts.sixel = abilities.sixel;
-    facts.inside_tmux = abilities.inside_tmux;
-    facts.term = traits.description.name;
-    facts.term_program = Environment("TERM_PROGRAM");
-    facts.kitty_window = EnvironmentSet("KITTY_WINDOW_ID");
-    facts.colours = traits.colours;
-    facts.charset = traits.charset;
+    facts.images = terminal.decisions.images;
+    facts.colours = terminal.decisions.colours;
+    facts.charset = terminal.charset;
     facts.geometry = CurrentTerminalGeometry();
     // The window's pixels as the kernel has them now, else from the answer.
     if ((facts.geometry.pixel_width <= 0 || facts.geometry.pixel_height <= 0) && answered_cell) {
         facts.geometry.pixel_width = answered_cell->first * facts.geometry.columns;
         facts.geometry.pixel_height = answered_cell->second * facts.geometry.rows;
     }
-    facts.sixel_limit = abilities.sixel_geometry;
+    facts.sixel_limit = terminal.answers.sixelGeometry;
     return facts;
 }
 
@@ -71,14 +59,19 @@ int TerminalDevice::DetectAdapter() {
 void TerminalDevice::Open(int /*width*/, int /*height*/) {
     traits_ = CurrentTerminalTraits();
     if (AdapterForTerminal(traits_) == grNotDetected || open_) return;
+    // The title's wait counts from here, the time the answers take included.
+    StartDelaySchedule();
+    term::Input().Configure(traits_.charset == term::Charset::kUtf8
+                                ? TInputDecoder::TCharset::Utf8
+                                : TInputDecoder::TCharset::EightBitMeta,
+                            nullptr);
     if (!term::Begin(STDIN_FILENO, STDOUT_FILENO)) return;
     open_ = true;
     const term::Description& d = traits_.description;
     // Entered before asking, so that anything a terminal makes of the
-    // question lands on the screen that the picture clears.
+    // questions lands on the screen that the picture clears.
     term::PushMode(d.enterAlternate + d.hideCursor, kClearScreen + d.leaveAlternate + d.showCursor);
-    abilities_ = QueryTerminalAbilities();
-    answered_cell_ = AnsweredCellSize(abilities_);
+    answered_cell_ = AnsweredCellSize(term::CurrentTerminal().answers);
 }
 
 void TerminalDevice::Show(const Framebuffer& pixels, std::span<const Rgb> colours) {
@@ -86,7 +79,7 @@ void TerminalDevice::Show(const Framebuffer& pixels, std::span<const Rgb> colour
     shown_ = pixels;
     shown_colours_.assign(colours.begin(), colours.end());
     const PictureRequest request =
-        ChoosePicture(CurrentDisplayFacts(traits_, abilities_, answered_cell_));
+        ChoosePicture(CurrentDisplayFacts(term::CurrentTerminal(), answered_cell_));
     const RenderedPicture picture = RenderPicture(pixels, colours, request);
     std::string out = kClearScreen;
     if (picture.format == PictureFormat::kKitty) {

@@ -14,7 +14,6 @@
 #include "adapter_detection.h"
 #include "framebuffer.h"
 #include "graphics_device.h"
-#include "terminal_query.h"
 
 class TerminalDevice : public GraphicsDevice {
   public:
@@ -29,7 +28,6 @@ class TerminalDevice : public GraphicsDevice {
     bool open_ = false;
     bool kitty_mode_ = false;  // a mode that deletes the images is pushed
     TerminalTraits traits_;
-    TerminalAbilities abilities_;
     std::optional<std::pair<int, int>> answered_cell_;  // pixels, from the answer
     std::optional<Framebuffer> shown_;
     std::vector<Rgb> shown_colours_;

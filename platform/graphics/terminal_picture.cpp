@@ -1,25 +1,12 @@
 #include "terminal_picture.h"
 
-#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <string_view>
 
-#include "term/terminal_description.h"
+#include "term/window_size.h"
 
 namespace {
-
-bool UnderMultiplexer(const DisplayFacts& facts) {
-    return facts.inside_tmux || term::MultiplexerType(facts.term);
-}
-
-// Terminals that take the kitty graphics protocol, by the names they give
-// themselves.
-bool TakesKittyImages(const DisplayFacts& facts) {
-    return facts.term == "xterm-kitty" || facts.term == "xterm-ghostty" || facts.kitty_window ||
-           facts.term_program == "WezTerm" || facts.term_program == "ghostty";
-}
 
 ColourDepth SymbolColours(term::ColourDepth depth) {
     switch (depth) {
@@ -52,12 +39,11 @@ PictureArea SixelSpace(const PictureArea& window, int cell_width, int cell_heigh
 
 TerminalGeometry CurrentTerminalGeometry() {
     TerminalGeometry geometry;
-    winsize size{};
-    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0) {
-        geometry.columns = size.ws_col;
-        geometry.rows = size.ws_row;
-        geometry.pixel_width = size.ws_xpixel;
-        geometry.pixel_height = size.ws_ypixel;
+    if (const std::optional<term::WindowSize> size = term::WindowSizeOf(STDOUT_FILENO)) {
+        geometry.columns = size->columns;
+        geometry.rows = size->rows;
+        geometry.pixel_width = size->pixelWidth;
+        geometry.pixel_height = size->pixelHeight;
     }
     return geometry;
 }
@@ -75,14 +61,20 @@ PictureRequest ChoosePicture(const DisplayFacts& facts) {
         request.cell_width = cell_width;
         request.cell_height = cell_height;
     }
-    if (UnderMultiplexer(facts) || cell_width <= 0 || cell_height <= 0) return request;
-    if (TakesKittyImages(facts)) {
-        request.format = PictureFormat::kKitty;
-    } else if (facts.term_program == "iTerm.app") {
-        request.format = PictureFormat::kIterm2;
-    } else if (facts.sixel) {
-        request.format = PictureFormat::kSixel;
-        request.space = SixelSpace(request.space, cell_width, cell_height, facts.sixel_limit);
+    if (cell_width <= 0 || cell_height <= 0) return request;
+    switch (facts.images) {
+        case term::ImageProtocol::kKitty:
+            request.format = PictureFormat::kKitty;
+            break;
+        case term::ImageProtocol::kIterm2:
+            request.format = PictureFormat::kIterm2;
+            break;
+        case term::ImageProtocol::kSixel:
+            request.format = PictureFormat::kSixel;
+            request.space = SixelSpace(request.space, cell_width, cell_height, facts.sixel_limit);
+            break;
+        case term::ImageProtocol::kNone:
+            break;
     }
     return request;
 }

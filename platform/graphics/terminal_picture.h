@@ -4,12 +4,12 @@
 #pragma once
 
 #include <optional>
-#include <string>
 #include <utility>
 
 #include "chafa_picture.h"
 #include "term/colour_support.h"
 #include "term/locale_choice.h"
+#include "term/terminal_decisions.h"
 
 struct TerminalGeometry {
     int columns = 80;
@@ -22,18 +22,15 @@ struct TerminalGeometry {
 TerminalGeometry CurrentTerminalGeometry();
 
 struct DisplayFacts {
-    bool sixel = false;         // the Primary Device Attributes list sixel
-    bool inside_tmux = false;   // TMUX set, or tmux's Secondary Attributes answer
-    std::string term;           // TERM
-    std::string term_program;   // TERM_PROGRAM
-    bool kitty_window = false;  // KITTY_WINDOW_ID set
-    term::ColourDepth colours = term::ColourDepth::kNone;  // terminfo and COLORTERM
+    // The image protocol the terminal speaks, none inside a multiplexer
+    // (the terminal layer's decision).
+    term::ImageProtocol images = term::ImageProtocol::kNone;
+    term::ColourDepth colours = term::ColourDepth::kNone;
     term::Charset charset = term::Charset::kAscii;
     TerminalGeometry geometry;
     std::optional<std::pair<int, int>> sixel_limit;  // the largest sixel image, when answered
 };
 
-// Multiplexers pass images on badly or not at all, so inside tmux or screen
-// the picture is symbols whatever the terminal outside could show. An image
-// needs the window's pixel size to be fitted; without it, symbols.
+// The terminal's image protocol, else symbols. An image needs the window's
+// pixel size to be fitted; without it, symbols.
 PictureRequest ChoosePicture(const DisplayFacts& facts);

@@ -1,22 +1,20 @@
 #include "terminal_driver.h"
 
-#include <poll.h>
-#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <climits>
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <stdexcept>
 #include <string_view>
 
 #include "cp437.h"
+#include "term/current_terminal.h"
+#include "term/input_pump.h"
 #include "term/locale_choice.h"
 #include "term/terminal_session.h"
+#include "term/window_size.h"
 
 namespace {
 
@@ -26,12 +24,6 @@ constexpr std::string_view kMouseOff = "\x1b[?1006l\x1b[?1002l\x1b[?1000l";
 // xterm's metaSendsEscape: Alt sends ESC before the key, in every locale.
 constexpr std::string_view kMetaSendsEscapeOn = "\x1b[?1036h";
 constexpr std::string_view kMetaSendsEscapeOff = "\x1b[?1036l";
-
-int64_t NowMs() {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
-}
 
 bool IsLightBackground(int background) {
     return background == 7 || background >= 9;
@@ -94,24 +86,32 @@ std::string StyleSequence(const TCellStyle& style, term::ColourDepth depth,
 TTerminalDriver::TTerminalDriver(int inputFd, int outputFd)
     : inputFd_(inputFd), outputFd_(outputFd) {
     if (!isatty(outputFd_)) throw std::runtime_error("the output is not a terminal");
-    term::Refusal refusal = term::DescribeEnvironment(terminal_);
-    if (refusal != term::Refusal::kNone)
-        throw std::runtime_error(term::RefusalMessage(refusal, terminal_.name));
-    bool utf8 = term::TerminalCharset() == term::Charset::kUtf8;
-    decoder_ =
-        TInputDecoder(utf8 ? TInputDecoder::TCharset::Utf8 : TInputDecoder::TCharset::EightBitMeta,
-                      Cp437FromUnicode);
-    term::ColourFacts facts = term::EnvironmentColourFacts(terminal_.colours, terminal_.rgb);
-    depth_ = term::ChooseColourDepth(facts);
-    screenMode_ = facts.noColor ? smBW80 : depth_ == term::ColourDepth::kNone ? smMono : smCO80;
-    ChooseGlyphs(utf8);
-    ChooseStyles();
+    const term::Terminal& described = term::DescribedTerminal();
+    if (described.refusal != term::Refusal::kNone)
+        throw std::runtime_error(
+            term::RefusalMessage(described.refusal, described.description.name));
+    terminal_ = described.description;
+    const bool utf8 = described.charset == term::Charset::kUtf8;
+    term::Input().Configure(
+        utf8 ? TInputDecoder::TCharset::Utf8 : TInputDecoder::TCharset::EightBitMeta,
+        Cp437FromUnicode);
     out_.reserve(4096);
     if (!term::Begin(inputFd_, outputFd_)) throw std::runtime_error("the output is not a terminal");
-    term::PushMode(terminal_.enterAlternate,
-                   terminal_.plain + terminal_.showCursor + terminal_.leaveAlternate);
+    // Cleared before the alternate screen is left: where there is none
+    // (GNU screen's altscreen off), the shell goes on on a clean screen.
+    term::PushMode(terminal_.enterAlternate, terminal_.plain + terminal_.clearScreen +
+                                                 terminal_.showCursor + terminal_.leaveAlternate);
     term::PushMode(kMouseOn, kMouseOff);
     term::PushMode(kMetaSendsEscapeOn, kMetaSendsEscapeOff);
+    // Asked once the alternate screen is in, so that the probes land on it.
+    const term::Terminal& asked = term::CurrentTerminal();
+    depth_ = asked.decisions.colours;
+    repeat_ = asked.decisions.repeat;
+    screenMode_ = asked.facts.noColor                  ? smBW80
+                  : depth_ == term::ColourDepth::kNone ? smMono
+                                                       : smCO80;
+    ChooseGlyphs(utf8);
+    ChooseStyles();
     FollowWindowSize();
 }
 
@@ -150,12 +150,11 @@ void TTerminalDriver::ChooseStyles() {
 }
 
 bool TTerminalDriver::FollowWindowSize() {
-    winsize size{};
     int columns = columns_;
     int rows = rows_;
-    if (ioctl(outputFd_, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0) {
-        columns = size.ws_col;
-        rows = size.ws_row;
+    if (const std::optional<term::WindowSize> size = term::WindowSizeOf(outputFd_)) {
+        columns = size->columns;
+        rows = size->rows;
     } else if (shownColumns_ == 0) {
         columns = 80;
         rows = 24;
@@ -389,8 +388,10 @@ void TTerminalDriver::PutRun(int x, int y, TScreenCell cell, int count) {
     if (count > 1) {
         std::string repeat;
         // The terminal repeats the character it printed last, however many
-        // bytes it took; tmux and screen repeat only a byte.
-        if (!terminal_.repeatAfterGlyph.empty() && (glyph.length == 1 || !terminal_.multiplexer))
+        // bytes it took; tmux repeats only a byte, and screen nothing.
+        if (!terminal_.repeatAfterGlyph.empty() &&
+            (repeat_ == term::RepeatPolicy::kAnyGlyph ||
+             (repeat_ == term::RepeatPolicy::kOneByteGlyphs && glyph.length == 1)))
             repeat = term::WithParameters(terminal_.repeatAfterGlyph, 0, count);
         const size_t spelled = static_cast<size_t>(count - 1) * glyph.length;
         if (!repeat.empty() && repeat.size() < spelled) {
@@ -459,26 +460,6 @@ void TTerminalDriver::PlaceCursor() {
     }
 }
 
-bool TTerminalDriver::TakeDecoded(TDriverEvent& event) {
-    if (decoder_.Next(event)) return true;
-    while (inputBegin_ < inputEnd_) {
-        decoder_.Feed(input_[inputBegin_++], inputTimeMs_);
-        if (decoder_.Next(event)) return true;
-    }
-    return false;
-}
-
-void TTerminalDriver::ReadInput(int64_t nowMs) {
-    ssize_t count = read(inputFd_, input_.data(), input_.size());
-    if (count > 0) {
-        inputBegin_ = 0;
-        inputEnd_ = static_cast<size_t>(count);
-        inputTimeMs_ = nowMs;
-    } else if (count == 0 || (errno != EINTR && errno != EAGAIN)) {
-        inputClosed_ = true;
-    }
-}
-
 // A resize, or the terminal taken back after a stop: then the screen is
 // drawn again whole, at the size it has now.
 bool TTerminalDriver::TakeWake(TDriverEvent& event) {
@@ -495,36 +476,25 @@ bool TTerminalDriver::TakeWake(TDriverEvent& event) {
 }
 
 bool TTerminalDriver::WaitEvent(int timeoutMs, TDriverEvent& event) {
-    const int64_t start = NowMs();
-    bool polled = false;
-    for (;;) {
-        if (TakeDecoded(event)) return true;
-        int64_t now = NowMs();
-        decoder_.Tick(now);
-        if (decoder_.Next(event)) return true;
-        int64_t remaining = timeoutMs < 0 ? INT_MAX : start + timeoutMs - now;
-        if (remaining <= 0 && polled) return false;
-        int64_t wait = std::clamp<int64_t>(remaining, 0, INT_MAX);
-        if (std::optional<int64_t> deadline = decoder_.Deadline())
-            wait = std::min(wait, std::max<int64_t>(*deadline - now, 0));
-        pollfd fds[2] = {{term::WakeFd(), POLLIN, 0}, {inputFd_, POLLIN, 0}};
-        nfds_t count = inputClosed_ ? 1 : 2;
-        int waitMs = timeoutMs < 0 && !decoder_.Deadline() ? -1 : static_cast<int>(wait);
-        int ready = poll(fds, count, waitMs);
-        polled = true;
-        if (ready < 0) {
-            if (errno == EINTR) continue;
+    term::InputPump& input = term::Input();
+    const int64_t start = term::MonotonicMs();
+    for (bool waited = false;; waited = true) {
+        if (input.Next(event)) return true;
+        // The end of the input ends the wait once, whatever its limit: the
+        // program has to hear of it.
+        if (input.Ended() && !endHeard_) {
+            endHeard_ = true;
             return false;
         }
-        if ((fds[0].revents & POLLIN) && TakeWake(event)) return true;
-        if (count == 2 && fds[1].revents != 0) {
-            if (fds[1].revents & POLLNVAL)
-                inputClosed_ = true;
-            else
-                ReadInput(NowMs());
-            // The end of the input ends the wait, whatever its limit: the
-            // program has to hear of it.
-            if (inputClosed_) return TakeDecoded(event);
+        int64_t left = -1;
+        if (timeoutMs >= 0) {
+            left = std::max<int64_t>(start + timeoutMs - term::MonotonicMs(), 0);
+            if (left == 0 && waited) return false;
         }
+        if (input.Wait(left).wake && TakeWake(event)) return true;
     }
+}
+
+bool TTerminalDriver::InputClosed() const {
+    return term::Input().Ended();
 }

@@ -12,6 +12,7 @@
 #include "screen_driver.h"
 #include "term/colour_support.h"
 #include "term/input_decoder.h"
+#include "term/terminal_decisions.h"
 #include "term/terminal_description.h"
 
 // How a cell's PC attribute looks on the terminal.
@@ -39,7 +40,8 @@ std::string StyleSequence(const TCellStyle& style, term::ColourDepth depth,
                           const term::Description& terminal);
 
 // Takes over the terminal for the lifetime of the object: the alternate
-// screen, raw input, mouse reporting, meta-sends-escape; gives it back as it
+// screen, raw input, mouse reporting, meta-sends-escape; asks the terminal
+// what it is (once a process, in the terminal layer); gives it back as it
 // was on destruction and on every signal that ends the program. Only one may
 // exist at a time. Sets the program's LC_CTYPE from the environment, which
 // the terminal's character set is read from.
@@ -66,7 +68,7 @@ class TTerminalDriver final : public TScreenDriver {
     // True once the input has ended (end of file, or the terminal hung up);
     // the wait in which it ends returns, later ones only wait for resizes
     // and their timeout.
-    bool InputClosed() const override { return inputClosed_; }
+    bool InputClosed() const override;
 
   private:
     struct TGlyph {
@@ -87,14 +89,13 @@ class TTerminalDriver final : public TScreenDriver {
     void MoveCursor(int x, int y);
     void ChangeStyle(uint8_t attr);
     void PlaceCursor();
-    bool TakeDecoded(TDriverEvent& event);
-    void ReadInput(int64_t nowMs);
     bool TakeWake(TDriverEvent& event);
 
     int inputFd_;
     int outputFd_;
     term::Description terminal_;
     term::ColourDepth depth_ = term::ColourDepth::kNone;
+    term::RepeatPolicy repeat_ = term::RepeatPolicy::kNever;
     uint16_t screenMode_ = smCO80;
     std::array<TGlyph, 256> glyphs_{};
     std::array<std::string, 256> styles_;  // StyleSequence of each attribute
@@ -126,12 +127,6 @@ class TTerminalDriver final : public TScreenDriver {
     int cursorX_ = 0;
     int cursorY_ = 0;
     bool cursorVisible_ = false;
-    int cursorState_ = -1;  // shown (1) or hidden (0) as last sent
-
-    TInputDecoder decoder_;
-    std::array<uint8_t, 256> input_{};
-    size_t inputBegin_ = 0;
-    size_t inputEnd_ = 0;
-    int64_t inputTimeMs_ = 0;
-    bool inputClosed_ = false;
+    int cursorState_ = -1;   // shown (1) or hidden (0) as last sent
+    bool endHeard_ = false;  // a wait has returned for the end of the input
 };

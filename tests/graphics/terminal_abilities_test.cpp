@@ -1,5 +1,5 @@
-// Telling what the terminal is: adapter detection, the answers to the
-// capability question, and which picture output it gets.
+// Telling what the terminal is: adapter detection, and which picture output
+// it gets.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -10,7 +10,6 @@
 #include "graphics/adapter_detection.h"
 #include "graphics/graph_constants.h"
 #include "graphics/terminal_picture.h"
-#include "graphics/terminal_query.h"
 
 namespace {
 
@@ -43,79 +42,40 @@ TEST(AdapterDetection, TerminalTraitsDecideTheAdapter) {
     }
 }
 
-TEST(TerminalAbilities, SixelOnlyFromAFourAmongTheFeaturesAndNeverInTmux) {
-    struct Case {
-        std::vector<int> primary;
-        std::vector<int> secondary;
-        bool tmux_env;
-        bool sixel, tmux;
-    };
-    const Case cases[] = {
-        {{62, 4, 22}, {1, 2}, false, true, false},
-        {{64, 1, 2, 6, 9, 15, 22}, {41, 3}, false, false, false},  // xterm without sixel
-        {{4, 6}, {}, false, false, false},                         // a VT132: 4 is its class
-        {{62, 4}, {84, 0, 0}, false, false, true},                 // tmux by its answer
-        {{62, 4}, {1, 2}, true, false, true},                      // tmux by TMUX
-    };
-    for (const Case& c : cases) {
-        TTerminalReplies replies;
-        replies.primaryAttributes = c.primary;
-        if (!c.secondary.empty()) replies.secondaryAttributes = c.secondary;
-        const TerminalAbilities abilities = AbilitiesFromReplies(replies, c.tmux_env);
-        EXPECT_EQ(abilities.sixel, c.sixel) << c.primary.front();
-        EXPECT_EQ(abilities.inside_tmux, c.tmux) << c.primary.front();
-    }
-    EXPECT_FALSE(AbilitiesFromReplies({}, false).sixel) << "no answer at all";
-}
-
 // A window of 100 x 35 cells of 6 x 12 pixels unless a case says otherwise.
 TEST(PictureChoice, TheTerminalsOwnImagesWhereItTakesThemElseSymbols) {
     using term::Charset;
     using term::ColourDepth;
+    using term::ImageProtocol;
     using F = PictureFormat;
     struct Case {
-        const char* what;
-        bool sixel;
-        bool tmux;
-        const char* term;
-        const char* program;
-        bool kitty_window;
+        ImageProtocol images;
         TerminalGeometry geometry;
         F format;
     };
     const TerminalGeometry window{100, 35, 600, 420};
     const TerminalGeometry no_pixels{100, 35, 0, 0};
     const Case cases[] = {
-        {"sixel in the attributes", true, false, "xterm", "", false, window, F::kSixel},
-        {"no sixel", false, false, "xterm-256color", "", false, window, F::kSymbols},
-        {"sixel without the pixel size", true, false, "xterm", "", false, no_pixels, F::kSymbols},
-        {"kitty by TERM", false, false, "xterm-kitty", "", false, window, F::kKitty},
-        {"kitty by its window id", false, false, "xterm-256color", "", true, window, F::kKitty},
-        {"WezTerm", true, false, "xterm-256color", "WezTerm", false, window, F::kKitty},
-        {"ghostty", false, false, "xterm-ghostty", "ghostty", false, window, F::kKitty},
-        {"kitty without the pixel size", false, false, "xterm-kitty", "", false, no_pixels,
-         F::kSymbols},
-        {"iTerm2", false, false, "xterm-256color", "iTerm.app", false, window, F::kIterm2},
-        {"tmux, inside kitty", true, true, "tmux-256color", "tmux", true, window, F::kSymbols},
-        {"tmux by its answer only", true, true, "xterm", "", false, window, F::kSymbols},
-        {"tmux by TERM only", true, false, "tmux-256color", "", false, window, F::kSymbols},
-        {"screen", true, false, "screen.xterm-256color", "iTerm.app", false, window, F::kSymbols},
+        {ImageProtocol::kSixel, window, F::kSixel},
+        {ImageProtocol::kNone, window, F::kSymbols},
+        {ImageProtocol::kSixel, no_pixels, F::kSymbols},
+        {ImageProtocol::kKitty, window, F::kKitty},
+        {ImageProtocol::kKitty, no_pixels, F::kSymbols},
+        {ImageProtocol::kIterm2, window, F::kIterm2},
+        {ImageProtocol::kIterm2, no_pixels, F::kSymbols},
     };
     for (const Case& c : cases) {
         DisplayFacts facts;
-        facts.sixel = c.sixel;
-        facts.inside_tmux = c.tmux;
-        facts.term = c.term;
-        facts.term_program = c.program;
-        facts.kitty_window = c.kitty_window;
+        facts.images = c.images;
         facts.colours = ColourDepth::kDirect;
         facts.charset = Charset::kUtf8;
         facts.geometry = c.geometry;
         const PictureRequest request = ChoosePicture(facts);
-        EXPECT_EQ(request.format, c.format) << c.what;
-        EXPECT_EQ(request.space, (PictureArea{0, 0, 100, 35})) << c.what;
-        EXPECT_EQ(request.cell_width, c.geometry.pixel_width / 100) << c.what;
-        EXPECT_EQ(request.cell_height, c.geometry.pixel_height / 35) << c.what;
+        const int what = static_cast<int>(c.images);
+        EXPECT_EQ(request.format, c.format) << what;
+        EXPECT_EQ(request.space, (PictureArea{0, 0, 100, 35})) << what;
+        EXPECT_EQ(request.cell_width, c.geometry.pixel_width / 100) << what;
+        EXPECT_EQ(request.cell_height, c.geometry.pixel_height / 35) << what;
     }
 }
 
@@ -136,7 +96,6 @@ TEST(PictureChoice, SymbolsTakeTheColoursAndCharactersOfTheTerminal) {
     };
     for (const Case& c : cases) {
         DisplayFacts facts;
-        facts.term = "xterm";
         facts.colours = c.depth;
         facts.charset = c.charset;
         const PictureRequest request = ChoosePicture(facts);
@@ -151,8 +110,7 @@ TEST(PictureChoice, SymbolsTakeTheColoursAndCharactersOfTheTerminal) {
 // sixel image can fill, centred in the window.
 TEST(PictureChoice, SixelKeepsWithinTheTerminalsLargestImage) {
     DisplayFacts facts;
-    facts.sixel = true;
-    facts.term = "xterm";
+    facts.images = term::ImageProtocol::kSixel;
     facts.geometry = {200, 60, 2000, 1200};
     struct Case {
         std::optional<std::pair<int, int>> limit;

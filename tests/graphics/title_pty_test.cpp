@@ -110,9 +110,10 @@ std::string RunProbe(const TerminalSetup& setup) {
     return output;
 }
 
-// What was drawn on the alternate screen.
+// What was drawn on the alternate screen once the terminal was asked (the
+// questions leave their probes there, which the picture clears).
 std::string Picture(const std::string& output) {
-    const size_t start = output.find(kEnterAlternate);
+    const size_t start = output.find(kPrimaryAttributesQuestion, output.find(kEnterAlternate));
     const size_t end = output.find(kLeaveAlternate);
     EXPECT_NE(start, std::string::npos);
     EXPECT_NE(end, std::string::npos);

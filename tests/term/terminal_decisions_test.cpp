@@ -1,6 +1,8 @@
 // The decisions the terminal layer makes once for the desktop and the title
 // screen: colour depth, character set, whether a terminal can be driven,
 // and the answer when memory runs out while it reads the terminal type.
+#include "term/terminal_decisions.h"
+
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -10,6 +12,7 @@
 #include <cstdlib>
 #include <iterator>
 #include <new>
+#include <optional>
 #include <string>
 
 #include "term/colour_support.h"
@@ -126,29 +129,204 @@ TEST(TerminalDescription, WhatCanBeDriven) {
     EXPECT_FALSE(vt100.underline.empty());
 }
 
-// tmux and screen run under their own types, or under the type of the
-// terminal around them with TMUX or STY set.
-TEST(TerminalDescription, AMultiplexerIsKnownByItsTypeOrItsVariable) {
+// What the terminal answers decides first; terminfo and the environment
+// where it did not answer. Each row: the environment and terminfo, the
+// answers, and what the desktop and the title screen make of them.
+TEST(TerminalDecisions, AnswersFirstThenTerminfoAndTheEnvironment) {
+    using term::ImageProtocol;
+    using term::RepeatPolicy;
+    using term::RepeatProbe;
+    constexpr RepeatProbe kNo = RepeatProbe::kNotAnswered, kRep = RepeatProbe::kRepeated,
+                          kDrop = RepeatProbe::kDropped;
     struct Case {
+        const char* what;
         const char* term;
-        const char* tmux;
-        const char* sty;
-        bool multiplexer;
-    } cases[] = {
-        {"xterm-256color", nullptr, nullptr, false},
-        {"xterm-256color", "", "", false},
-        {"xterm-256color", "/tmp/tmux-0/default,1,0", nullptr, true},
-        {"xterm-256color", nullptr, "1234.pts-0.host", true},
-        {"tmux-256color", nullptr, nullptr, true},
-        {"screen", nullptr, nullptr, true},
-        {"screen.xterm-256color", nullptr, nullptr, true},
-        {"linux", nullptr, nullptr, false},
-        {nullptr, nullptr, nullptr, false},
+        int terminfoColours;
+        bool rep;
+        bool tmux, sty;
+        const char* colorTerm;
+        std::optional<int> deviceType;
+        const char* version;
+        bool sixel;
+        RepeatProbe oneByte, multiByte;
+        RepeatPolicy repeat;
+        ColourDepth colours;
+        ImageProtocol images;
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(term::MultiplexerEnvironment(c.term, c.tmux, c.sty), c.multiplexer)
-            << (c.term ? c.term : "null") << " " << (c.tmux ? c.tmux : "-") << " "
-            << (c.sty ? c.sty : "-");
+    const Case cases[] = {
+        // tmux under xterm's TERM with TMUX removed: its answer tells.
+        {"tmux, TMUX removed", "xterm-256color", 256, true, false, false, "", 84, "tmux 3.3a",
+         false, kNo, kNo, RepeatPolicy::kOneByteGlyphs, ColourDepth::kIndexed,
+         ImageProtocol::kNone},
+        {"tmux 3.3a's probe", "xterm-256color", 256, true, false, false, "", 84, "", false, kRep,
+         kDrop, RepeatPolicy::kOneByteGlyphs, ColourDepth::kIndexed, ImageProtocol::kNone},
+        {"tmux by TMUX, no answer",
+         "xterm-256color",
+         256,
+         true,
+         true,
+         false,
+         "",
+         {},
+         "",
+         false,
+         kNo,
+         kNo,
+         RepeatPolicy::kOneByteGlyphs,
+         ColourDepth::kIndexed,
+         ImageProtocol::kNone},
+        {"tmux by TERM",
+         "tmux-256color",
+         256,
+         false,
+         false,
+         false,
+         "",
+         {},
+         "",
+         true,
+         kNo,
+         kNo,
+         RepeatPolicy::kNever,
+         ColourDepth::kIndexed,
+         ImageProtocol::kNone},
+        // GNU screen under xterm's TERM: no repeats at all.
+        {"screen, term xterm-256color", "xterm-256color", 256, true, false, true, "", 83, "", false,
+         kNo, kNo, RepeatPolicy::kNever, ColourDepth::kIndexed, ImageProtocol::kNone},
+        {"screen by STY, no answer",
+         "xterm-256color",
+         256,
+         true,
+         false,
+         true,
+         "",
+         {},
+         "",
+         false,
+         kNo,
+         kNo,
+         RepeatPolicy::kNever,
+         ColourDepth::kIndexed,
+         ImageProtocol::kNone},
+        {"screen's probe", "xterm-256color", 256, true, false, true, "", 83, "", false, kDrop,
+         kDrop, RepeatPolicy::kNever, ColourDepth::kIndexed, ImageProtocol::kNone},
+        // GNU screen with COLORTERM from the terminal outside: no 24-bit.
+        {"screen, COLORTERM", "xterm-256color", 256, true, false, true, "truecolor", 83, "", false,
+         kNo, kNo, RepeatPolicy::kNever, ColourDepth::kIndexed, ImageProtocol::kNone},
+        {"screen, COLORTERM, STY removed", "xterm-256color", 256, true, false, false, "truecolor",
+         83, "", false, kNo, kNo, RepeatPolicy::kNever, ColourDepth::kIndexed,
+         ImageProtocol::kNone},
+        {"screen's own TERM, COLORTERM",
+         "screen",
+         8,
+         false,
+         false,
+         true,
+         "truecolor",
+         {},
+         "",
+         false,
+         kNo,
+         kNo,
+         RepeatPolicy::kNever,
+         ColourDepth::kAnsi8,
+         ImageProtocol::kNone},
+        // xterm under TERM=xterm: it says who it is, and draws 256 colours.
+        {"xterm, TERM=xterm", "xterm", 8, true, false, false, "", 41, "XTerm(379)", false, kRep,
+         kRep, RepeatPolicy::kAnyGlyph, ColourDepth::kIndexed, ImageProtocol::kNone},
+        {"xterm as a VT340", "xterm", 8, true, false, false, "", 41, "XTerm(379)", true, kRep, kRep,
+         RepeatPolicy::kAnyGlyph, ColourDepth::kIndexed, ImageProtocol::kSixel},
+        {"8 colours, not xterm", "xterm", 8, true, false, false, "", 1, "", false, kNo, kNo,
+         RepeatPolicy::kAnyGlyph, ColourDepth::kAnsi8, ImageProtocol::kNone},
+        {"xterm's name under screen", "xterm", 8, true, false, false, "", 83, "XTerm(379)", false,
+         kNo, kNo, RepeatPolicy::kNever, ColourDepth::kAnsi8, ImageProtocol::kNone},
+        // A stale TMUX (a terminal started from a tmux pane): the answer wins.
+        {"stale TMUX", "xterm-256color", 256, true, true, false, "", 41, "XTerm(379)", true, kNo,
+         kNo, RepeatPolicy::kAnyGlyph, ColourDepth::kIndexed, ImageProtocol::kSixel},
+        // No answers at all: terminfo and the environment, as they were.
+        {"no answer",
+         "xterm-256color",
+         256,
+         true,
+         false,
+         false,
+         "",
+         {},
+         "",
+         false,
+         kNo,
+         kNo,
+         RepeatPolicy::kAnyGlyph,
+         ColourDepth::kIndexed,
+         ImageProtocol::kNone},
+        {"no answer, COLORTERM",
+         "xterm-256color",
+         256,
+         true,
+         false,
+         false,
+         "truecolor",
+         {},
+         "",
+         false,
+         kNo,
+         kNo,
+         RepeatPolicy::kAnyGlyph,
+         ColourDepth::kDirect,
+         ImageProtocol::kNone},
+        {"no answer, no rep",
+         "vt100",
+         0,
+         false,
+         false,
+         false,
+         "",
+         {},
+         "",
+         false,
+         kNo,
+         kNo,
+         RepeatPolicy::kNever,
+         ColourDepth::kNone,
+         ImageProtocol::kNone},
+        // A terminal in between that drops repeats, whatever it is called.
+        {"repeats dropped", "xterm-256color", 256, true, false, false, "", 1, "", false, kDrop,
+         kDrop, RepeatPolicy::kNever, ColourDepth::kIndexed, ImageProtocol::kNone},
+        {"a tmux that repeats every glyph", "tmux-256color", 256, true, true, false, "", 84, "",
+         false, kRep, kRep, RepeatPolicy::kAnyGlyph, ColourDepth::kIndexed, ImageProtocol::kNone},
+        // Image protocols by name, and never inside a multiplexer.
+        {"kitty", "xterm-kitty", 256, true, false, false, "truecolor", 1, "kitty(0.26.5)", false,
+         kRep, kRep, RepeatPolicy::kAnyGlyph, ColourDepth::kDirect, ImageProtocol::kKitty},
+        {"WezTerm by its name", "xterm-256color", 256, true, false, false, "", 1,
+         "WezTerm 20240203", true, kRep, kRep, RepeatPolicy::kAnyGlyph, ColourDepth::kIndexed,
+         ImageProtocol::kKitty},
+        {"kitty's TERM inside tmux", "xterm-kitty", 256, true, false, false, "", 84, "", true, kNo,
+         kNo, RepeatPolicy::kOneByteGlyphs, ColourDepth::kIndexed, ImageProtocol::kNone},
+    };
+    for (const Case& c : cases) {
+        term::TerminalFacts facts;
+        facts.term = c.term;
+        facts.terminfoColours = c.terminfoColours;
+        facts.terminfoRepeat = c.rep;
+        facts.tmuxVariable = c.tmux;
+        facts.styVariable = c.sty;
+        facts.colorTerm = c.colorTerm;
+        facts.deviceType = c.deviceType;
+        facts.version = c.version;
+        facts.sixelAttribute = c.sixel;
+        facts.oneByteRepeat = c.oneByte;
+        facts.multiByteRepeat = c.multiByte;
+        const term::TerminalDecisions decisions = term::DecideTerminal(facts);
+        EXPECT_EQ(decisions.repeat, c.repeat) << c.what;
+        EXPECT_EQ(decisions.colours, c.colours) << c.what;
+        EXPECT_EQ(decisions.images, c.images) << c.what;
+    }
+    term::TerminalFacts noColor;
+    noColor.term = "xterm";
+    noColor.terminfoColours = 8;
+    noColor.noColor = true;
+    noColor.version = "XTerm(379)";
+    EXPECT_EQ(term::DecideTerminal(noColor).colours, ColourDepth::kNone) << "NO_COLOR wins";
 }
 
 #if defined(__SANITIZE_ADDRESS__)

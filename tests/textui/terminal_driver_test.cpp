@@ -799,7 +799,11 @@ void ReplayFramesOnce(const char* tmux, bool repeatsWide) {
     TReplayedScreen screen(kReplayColumns, kReplayRows);
     std::map<uint8_t, std::string> styleOfAttr;
     bool scrolled = false, repeated = false, movedAlong = false;
-    size_t from = 0;
+    // The frames follow the questions to the terminal, whose probes the
+    // first frame draws over.
+    size_t from = output.find("\x1b[c");
+    ASSERT_NE(from, std::string::npos) << "the terminal was not asked";
+    from += 3;
     for (int frame = 0; frame < kReplayFrames; ++frame) {
         const size_t mark = output.find(kFrameMark, from);
         const std::string bytes = output.substr(from, mark - from);

@@ -1,6 +1,7 @@
 #include "term/input_decoder.h"
 
 #include <cstring>
+#include <string_view>
 
 #include "term/keys.h"
 
@@ -205,6 +206,18 @@ bool HasAltKey(uint8_t byte) {
 
 TInputDecoder::TInputDecoder(TCharset charset, TCharacterMap map) : charset_(charset), map_(map) {}
 
+void TInputDecoder::Recode(TCharset charset, TCharacterMap map) {
+    charset_ = charset;
+    map_ = map;
+}
+
+void TInputDecoder::Forget() {
+    state_ = TState::Ground;
+    heldButtons_ = 0;
+    head_ = 0;
+    queued_ = 0;
+}
+
 void TInputDecoder::Feed(uint8_t byte, int64_t nowMs) {
     Tick(nowMs);
     lastByteMs_ = nowMs;
@@ -231,6 +244,11 @@ void TInputDecoder::Feed(uint8_t byte, int64_t nowMs) {
         case TState::X10Mouse:
             InX10Mouse(byte);
             break;
+        case TState::Dcs:
+        case TState::DcsBody:
+        case TState::DcsEsc:
+            InDcs(byte);
+            break;
     }
 }
 
@@ -240,8 +258,9 @@ void TInputDecoder::Tick(int64_t nowMs) {
 }
 
 std::optional<int64_t> TInputDecoder::Deadline() const {
-    bool waiting = state_ == TState::Esc || state_ == TState::EscEsc ||
-                   ((state_ == TState::Csi || state_ == TState::Ss3) && fresh_);
+    bool waiting =
+        state_ == TState::Esc || state_ == TState::EscEsc || state_ == TState::DcsEsc ||
+        ((state_ == TState::Csi || state_ == TState::Ss3 || state_ == TState::Dcs) && fresh_);
     if (!waiting) return std::nullopt;
     return lastByteMs_ + kEscTimeoutMs;
 }
@@ -271,6 +290,13 @@ void TInputDecoder::Expire() {
             // ESC [ or ESC O alone were typed as Alt-[ or Alt-Shift-O.
             if (altPrefix) EmitKey(kbEsc, 0);
             EmitAltChar(state == TState::Csi ? '[' : 'O');
+            break;
+        case TState::Dcs:
+            if (altPrefix) EmitKey(kbEsc, 0);
+            EmitAltChar('P');
+            break;
+        case TState::DcsEsc:
+            EmitKey(kbEsc, 0);  // the string broke off at an Esc key
             break;
         default:
             break;
@@ -320,6 +346,8 @@ void TInputDecoder::AfterEsc(uint8_t byte) {
         StartSequence(TState::Csi, false);
     } else if (byte == 'O') {
         StartSequence(TState::Ss3, false);
+    } else if (byte == 'P') {
+        StartSequence(TState::Dcs, false);
     } else if (byte == kEscByte) {
         state_ = TState::EscEsc;
     } else if (HasAltKey(byte)) {
@@ -364,6 +392,7 @@ void TInputDecoder::StartSequence(TState state, bool altPrefix) {
     altPrefix_ = altPrefix;
     overflow_ = false;
     marker_ = 0;
+    intermediate_ = 0;
     paramLength_ = 0;
 }
 
@@ -397,7 +426,9 @@ void TInputDecoder::InSequence(uint8_t byte) {
         return;
     }
     if (byte >= 0x30) {
-        if (paramLength_ == 0 && marker_ == 0 && byte >= '<') {
+        if (intermediate_ != 0) {
+            overflow_ = true;  // parameters after an intermediate byte
+        } else if (paramLength_ == 0 && marker_ == 0 && byte >= '<') {
             marker_ = byte;
         } else if (paramLength_ < kMaxParamBytes) {
             params_[paramLength_++] = byte;
@@ -406,7 +437,11 @@ void TInputDecoder::InSequence(uint8_t byte) {
         }
         return;
     }
-    overflow_ = true;  // intermediate bytes: no key of ours has them
+    // An intermediate byte: no key has one; one answer of ours does.
+    if (intermediate_ == 0)
+        intermediate_ = byte;
+    else
+        overflow_ = true;
 }
 
 int TInputDecoder::ParseParams(int* params) const {
@@ -438,6 +473,7 @@ void TInputDecoder::DispatchCsi(uint8_t final) {
     int n = ParseParams(p);
     if (n < 0) return;
     if (TakeReply(final, p, n)) return;
+    if (intermediate_ != 0) return;
     if (marker_ == '<') {
         if ((final == 'M' || final == 'm') && n == 3)
             EmitMouse(p[0], p[1] - 1, p[2] - 1, final == 'm', true);
@@ -475,6 +511,14 @@ void TInputDecoder::DispatchCsi(uint8_t final) {
 
 // The answers to the questions the terminal layer asks; no key looks like them.
 bool TInputDecoder::TakeReply(uint8_t final, const int* params, int count) {
+    const auto pixels = [](int value) { return value >= 1 && value <= kLargestAnsweredPixels; };
+    if (intermediate_ != 0) {
+        // DECRPM: CSI ? mode ; state $ y
+        if (final == 'y' && intermediate_ == '$' && marker_ == '?' && count == 2 &&
+            params[0] == 69 && params[1] >= 0 && params[1] <= 4)
+            replies_.leftRightMargins = params[1];
+        return true;
+    }
     if (final == 'c' && (marker_ == '?' || marker_ == '>')) {
         std::vector<int> values(params, params + count);
         (marker_ == '?' ? replies_.primaryAttributes : replies_.secondaryAttributes) = values;
@@ -482,15 +526,67 @@ bool TInputDecoder::TakeReply(uint8_t final, const int* params, int count) {
     }
     if (final == 'S' && marker_ == '?') {
         // Graphics attributes: item 2 is the sixel geometry, status 0 success.
-        if (count == 4 && params[0] == 2 && params[1] == 0)
+        if (count == 4 && params[0] == 2 && params[1] == 0 && pixels(params[2]) &&
+            pixels(params[3]))
             replies_.sixelGeometry = std::pair{params[2], params[3]};
         return true;
     }
     if (final == 't' && marker_ == 0 && count == 3 && params[0] == 4) {
-        replies_.pixelSize = std::pair{params[2], params[1]};
+        if (pixels(params[1]) && pixels(params[2]))
+            replies_.pixelSize = std::pair{params[2], params[1]};
+        return true;
+    }
+    // A key with a modifier sends CSI 1 ; m R: a report is of a lower row.
+    if (final == 'R' && marker_ == 0 && count == 2 && params[0] >= 2) {
+        if (params[1] >= 1 && replies_.cursorReports.size() < kMostCursorReports)
+            replies_.cursorReports.emplace_back(params[0], params[1]);
         return true;
     }
     return false;
+}
+
+void TInputDecoder::InDcs(uint8_t byte) {
+    if (state_ == TState::Dcs) {
+        // Our answers begin with '>' (a version) or a digit; anything else
+        // follows an Alt-Shift-P that was typed.
+        if (byte != '>' && !(byte >= '0' && byte <= '9')) {
+            AbandonSequence(byte);
+            return;
+        }
+        state_ = TState::DcsBody;
+        fresh_ = false;
+        overflow_ = false;
+        dcsLength_ = 0;
+    } else if (state_ == TState::DcsEsc) {
+        if (byte == '\\') {
+            state_ = TState::Ground;
+            if (!overflow_) TakeDcsReply();
+        } else {
+            // The string broke off: the Esc begins something new.
+            AfterEsc(byte);
+        }
+        return;
+    } else if (byte == kEscByte) {
+        state_ = TState::DcsEsc;
+        return;
+    } else if (IsControl(byte) || byte >= 0x80) {
+        // No answer holds these: the string broke off, and this is a key.
+        state_ = TState::Ground;
+        Ground(byte);
+        return;
+    }
+    if (dcsLength_ < kMaxDcsBytes)
+        dcs_[dcsLength_++] = static_cast<char>(byte);
+    else
+        overflow_ = true;
+}
+
+// XTVERSION's answer is "> |" and the name; other strings are swallowed.
+void TInputDecoder::TakeDcsReply() {
+    const std::string_view text(dcs_.data(), dcsLength_);
+    if (!text.starts_with(">|")) return;
+    const std::string_view name = text.substr(2);
+    if (!name.empty() && name.size() <= kLongestVersion) replies_.version = std::string(name);
 }
 
 void TInputDecoder::DispatchSs3(uint8_t final) {

@@ -105,6 +105,7 @@ Refusal Describe(const char* name, Description& description) {
     description.scrollForwardBy = terminfo::String("indn");
     description.scrollReverseBy = terminfo::String("rin");
     description.moveRight = terminfo::String("cuf");
+    description.clearScreen = terminfo::String("clear");
     // Only the glyph may use the first parameter: ours are UTF-8, more
     // than the one byte %c would send.
     constexpr std::string_view kGlyphFirst = "%p1%c";
@@ -131,20 +132,8 @@ std::string RefusalMessage(Refusal refusal, const std::string& name) {
     return {};
 }
 
-bool MultiplexerType(std::string_view term) {
-    return term.starts_with("screen") || term.starts_with("tmux");
-}
-
-bool MultiplexerEnvironment(const char* term, const char* tmux, const char* sty) {
-    return (tmux != nullptr && *tmux != '\0') || (sty != nullptr && *sty != '\0') ||
-           (term != nullptr && MultiplexerType(term));
-}
-
 Refusal DescribeEnvironment(Description& description) {
-    const char* type = std::getenv("TERM");
-    Refusal refusal = Describe(type, description);
-    description.multiplexer = MultiplexerEnvironment(type, std::getenv("TMUX"), std::getenv("STY"));
-    return refusal;
+    return Describe(std::getenv("TERM"), description);
 }
 
 }  // namespace term

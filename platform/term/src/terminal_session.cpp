@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "term/input_pump.h"
+
 namespace term {
 namespace {
 
@@ -311,6 +313,10 @@ int InputFd() {
     return gInputFd;
 }
 
+int OutputFd() {
+    return gTtyFd;
+}
+
 void PushMode(std::string_view on, std::string_view off) {
     if (!gActive || gModeCount == kMaxModes) return;
     TAllSignalsBlocked blocked;
@@ -337,6 +343,7 @@ void End() {
         gModeCount = 0;
         if (isatty(gInputFd) == 1) tcflush(gInputFd, TCIFLUSH);
         tcsetattr(gTtyFd, TCSADRAIN, &gSaved);
+        Input().Discard();
     }
     if (gWakeRead >= 0) {
         RestoreHandlers();

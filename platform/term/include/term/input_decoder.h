@@ -1,6 +1,8 @@
 // Turns the bytes a terminal sends for keys and mouse actions into driver
-// events, and keeps its answers to our questions (device attributes, sixel
-// geometry, window size in pixels) apart from the keys typed around them.
+// events, and keeps its answers to our questions (device attributes, its
+// name and version, sixel geometry, window size in pixels, cursor reports,
+// a mode's state) apart from the keys typed around them. An answer that is
+// malformed or out of bounds is swallowed and not kept.
 // Fed one byte at a time together with the time it arrived, so that it needs
 // no terminal and no real clock.
 #pragma once
@@ -9,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -20,7 +23,20 @@ struct TTerminalReplies {
     std::optional<std::vector<int>> secondaryAttributes;  // CSI > ... c
     std::optional<std::pair<int, int>> sixelGeometry;     // largest sixel image, pixels
     std::optional<std::pair<int, int>> pixelSize;         // text area, width and height
+    std::optional<std::string> version;                   // XTVERSION: DCS > | text ST
+    // DECRQM's answer for left and right margins (mode 69): 1 or 3 set,
+    // 2 or 4 reset, 0 not known to the terminal.
+    std::optional<int> leftRightMargins;
+    // Cursor position reports (CSI row ; column R) of rows below the first,
+    // which no key looks like; the first few in the order they came.
+    std::vector<std::pair<int, int>> cursorReports;
 };
+
+// The largest pixel count a side of an answered size may have, and the
+// longest version text that is kept.
+constexpr int kLargestAnsweredPixels = 65535;
+constexpr size_t kLongestVersion = 80;
+constexpr size_t kMostCursorReports = 4;
 
 class TInputDecoder {
   public:
@@ -43,6 +59,11 @@ class TInputDecoder {
 
     // Without a map only ASCII characters are keys.
     explicit TInputDecoder(TCharset charset = TCharset::Utf8, TCharacterMap map = nullptr);
+
+    // Decodes characters another way from the next byte on.
+    void Recode(TCharset charset, TCharacterMap map);
+    // Forgets partial input and the events not taken; keeps the answers.
+    void Forget();
 
     // One byte that arrived at nowMs (any monotonic millisecond clock).
     void Feed(uint8_t byte, int64_t nowMs);
@@ -70,6 +91,9 @@ class TInputDecoder {
         Ss3,        // ESC O
         LinuxFKey,  // ESC [ [: the Linux console's F1 to F5
         X10Mouse,   // ESC [ M and its three raw bytes
+        Dcs,        // ESC P: Alt-Shift-P, or an answer in a device control string
+        DcsBody,    // inside the string, up to ST
+        DcsEsc,     // ESC inside the string: ST, or the string broke off
     };
 
     // Room for a device attributes answer with every feature xterm lists.
@@ -83,6 +107,8 @@ class TInputDecoder {
     void InUtf8(uint8_t byte);
     void InLinuxFKey(uint8_t byte);
     void InX10Mouse(uint8_t byte);
+    void InDcs(uint8_t byte);
+    void TakeDcsReply();
     void Expire();
 
     void StartSequence(TState state, bool altPrefix);
@@ -106,12 +132,17 @@ class TInputDecoder {
     int64_t lastByteMs_ = 0;
 
     // Sequence being read.
-    bool fresh_ = false;      // nothing after ESC [ or ESC O yet
-    bool altPrefix_ = false;  // begun with ESC ESC
-    bool overflow_ = false;   // too long or malformed: swallowed at its end
-    uint8_t marker_ = 0;      // private marker such as '<'
+    bool fresh_ = false;        // nothing after ESC [ or ESC O yet
+    bool altPrefix_ = false;    // begun with ESC ESC
+    bool overflow_ = false;     // too long or malformed: swallowed at its end
+    uint8_t marker_ = 0;        // private marker such as '<'
+    uint8_t intermediate_ = 0;  // one intermediate byte such as '$', 0 for none
     std::array<uint8_t, kMaxParamBytes> params_{};
     size_t paramLength_ = 0;
+    // Device control string being read.
+    static constexpr size_t kMaxDcsBytes = 128;
+    std::array<char, kMaxDcsBytes> dcs_{};
+    size_t dcsLength_ = 0;
     std::array<uint8_t, 3> mouseBytes_{};
     size_t mouseLength_ = 0;
 

@@ -35,9 +35,7 @@ struct Description {
     // What follows a glyph to repeat it until it stands %p2 times in all:
     // rep without its leading %p1%c, empty unless rep has that form.
     std::string repeatAfterGlyph;
-    // tmux or screen stands between the program and the terminal: they
-    // repeat a glyph of one byte only, whatever the terminal around them.
-    bool multiplexer = false;
+    std::string clearScreen;  // clear
 
     // Cursor to the 0-based row and column.
     std::string MoveTo(int row, int column) const;
@@ -60,13 +58,6 @@ Refusal Describe(const char* name, Description& description);
 
 // What a program says when it refuses, without its own name.
 std::string RefusalMessage(Refusal refusal, const std::string& name);
-
-// Whether the terminal type is one of screen's or tmux's.
-bool MultiplexerType(std::string_view term);
-
-// Whether the environment says a multiplexer runs in between: TMUX or STY
-// set, or a terminal type of screen's or tmux's.
-bool MultiplexerEnvironment(const char* term, const char* tmux, const char* sty);
 
 // The terminal type this process runs under, decided once for both layers.
 Refusal DescribeEnvironment(Description& description);

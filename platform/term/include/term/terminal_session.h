@@ -33,6 +33,7 @@ termios RawModes(const termios& saved);
 bool Begin(int inputFd, int outputFd);
 bool Active();
 int InputFd();
+int OutputFd();
 
 // Writes `on` and keeps `off` for the end; the modes are undone in reverse
 // order. Each string is at most kModeCapacity bytes, at most kMaxModes.
@@ -42,7 +43,8 @@ void PushMode(std::string_view on, std::string_view off);
 // Undoes the mode pushed last.
 void PopMode();
 
-// Undoes every mode, discards what was typed and not read, puts the saved
+// Undoes every mode, discards what was typed and not read (in the input
+// pump too, keeping the terminal's answers), puts the saved
 // modes back and the handlers that were there before. Safe to call twice.
 void End();
 
