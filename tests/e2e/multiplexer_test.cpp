@@ -92,9 +92,8 @@ TEST(Multiplexers, GnuScreenUnderXtermsTermDrawsAsAnOrdinaryPane) {
         const char* what;
         const char* environment;
     };
-    for (const Case& c :
-         {Case{"term xterm-256color", "TERM=tmux-256color"},
-          Case{"COLORTERM inherited", "TERM=tmux-256color COLORTERM=truecolor"}}) {
+    for (const Case& c : {Case{"term xterm-256color", "TERM=tmux-256color"},
+                          Case{"COLORTERM inherited", "TERM=tmux-256color COLORTERM=truecolor"}}) {
         SCOPED_TRACE(c.what);
         ScratchFolder folder("screen");
         TmuxSession t(InScreen(folder, c.environment));

@@ -472,7 +472,11 @@ void TInputDecoder::DispatchCsi(uint8_t final) {
     int p[kMaxParams];
     int n = ParseParams(p);
     if (n < 0) return;
-    if (TakeReply(final, p, n)) return;
+    if (TakeReply(final, p, n)) {
+        // No answer comes with Alt: the Esc before it was the key.
+        if (altPrefix_) EmitKey(kbEsc, 0);
+        return;
+    }
     if (intermediate_ != 0) return;
     if (marker_ == '<') {
         if ((final == 'M' || final == 'm') && n == 3)
