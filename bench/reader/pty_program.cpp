@@ -56,6 +56,14 @@ std::string PtyProgram::ReadFor(int ms) {
         if (n > 0) {
             out.assign(buf, static_cast<size_t>(n));
             total_ += static_cast<size_t>(n);
+            if (!answers_.empty()) {
+                tail_ += out;
+                if (tail_.find("\x1b[c") != std::string::npos) {
+                    Send(answers_);
+                    answers_.clear();
+                }
+                tail_.erase(0, tail_.size() > 2 ? tail_.size() - 2 : 0);
+            }
         }
     }
     return out;

@@ -14,6 +14,9 @@ class PtyProgram {
     ~PtyProgram();
 
     void Send(const std::string& bytes);
+    // Answers the terminal's questions with these bytes once the last of
+    // them (Primary Device Attributes, ESC [ c) has been asked.
+    void AnswerWhenAsked(const std::string& answers) { answers_ = answers; }
     // Reads until the program has written nothing for quietMs; returns the
     // bytes read.
     std::string Settle(int quietMs = 30, int limitMs = 5000);
@@ -39,4 +42,6 @@ class PtyProgram {
     int master_ = -1;
     pid_t pid_ = -1;
     size_t total_ = 0;
+    std::string answers_;
+    std::string tail_;  // the last bytes read, where a question may be cut
 };

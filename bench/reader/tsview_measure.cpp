@@ -8,7 +8,9 @@
 //   memory    peak resident memory with nine windows open
 //   big tips  peak resident memory with the 16,380-line tip open nine
 //             times, above that of the empty reader, against its file bytes
-// Usage: tsview_measure [--memory | --table [--no-killtree]] [directory of the
+//   round     start-up CPU with the terminal answering its questions as
+//             xterm does, against a terminal that answers nothing
+// Usage: tsview_measure [--memory | --round | --table [--no-killtree]] [directory of the
 // tip files, default the built ones]; --memory measures the big tips alone;
 // --table measures the frame costs side by side with less and mc (CPU per
 // PgDn, write() calls per frame, bytes per Down, bytes after a resize,
@@ -45,8 +47,14 @@ void PastWelcome(PtyProgram& p) {
     p.WaitFor("Reduce Your Waste");
 }
 
-double StartupCpuMs() {
+// What xterm answers to the questions of the round, in order.
+const std::string kXtermAnswers =
+    "\x1b[2;4R\x1b[3;4R\x1b[?2;0;1000;1000S\x1bP>|XTerm(379)\x1b\\\x1b[?69;2$y"
+    "\x1b[>41;379;0c\x1b[?64;1;2;6;9;15;18;21;22c";
+
+double StartupCpuMs(bool answered = false) {
     PtyProgram p({tsview, "+n"}, "/tmp", 80, 25, terminalEnv);
+    if (answered) p.AnswerWhenAsked(kXtermAnswers);
     PastWelcome(p);
     p.Settle();
     p.Send(kAltX);
@@ -429,12 +437,32 @@ void PrintScreenTable(const std::string& dir, int rounds) {
     Row("wake-ups per second, idle, nine windows open", TsviewIdleWakeups(dir),
         LessIdleWakeups(dir), "less", "tsview 0");
 }
+// The CPU the round of questions costs where the terminal answers: start-up
+// answered and unanswered, taking turns. Unanswered, the reader sleeps
+// through its wait, which costs no CPU; answered, it also reads and decodes
+// the answers, and decides from them.
+void PrintRoundCost(int rounds) {
+    std::vector<double> answered, silent;
+    for (int i = 0; i < rounds; ++i) {
+        answered.push_back(StartupCpuMs(true));
+        silent.push_back(StartupCpuMs(false));
+    }
+    std::printf(
+        "start-up CPU, median of %d (ms): answered %.2f, answering nothing %.2f, "
+        "the answers add %.2f\n",
+        rounds, Median(answered), Median(silent), Median(answered) - Median(silent));
+}
 }  // namespace
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     const bool memoryOnly = !args.empty() && args[0] == "--memory";
     const bool table = !args.empty() && args[0] == "--table";
+    if (!args.empty() && args[0] == "--round") {
+        const char* rounds = std::getenv("ROUNDS");
+        PrintRoundCost(rounds != nullptr ? std::max(1, std::atoi(rounds)) : 21);
+        return 0;
+    }
     if (memoryOnly || table) args.erase(args.begin());
     const bool killtree = !(table && !args.empty() && args[0] == "--no-killtree");
     if (!killtree) args.erase(args.begin());

@@ -59,13 +59,12 @@ SilentRun RunSilent(const std::string& argument) {
         if (got <= 0) break;  // every slave closed: the reader has ended
         run.output.append(buffer, static_cast<size_t>(got));
         if (run.desktopAfterMs < 0 && run.output.find("Tipstream Volume 6!") != std::string::npos) {
-            run.desktopAfterMs = static_cast<int>(
-                std::chrono::duration_cast<std::chrono::milliseconds>(
-                    std::chrono::steady_clock::now() - start)
-                    .count());
+            run.desktopAfterMs =
+                static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                     std::chrono::steady_clock::now() - start)
+                                     .count());
             const std::string keys = "\r\x1bx";
-            if (write(master, keys.data(), keys.size()) != static_cast<ssize_t>(keys.size()))
-                break;
+            if (write(master, keys.data(), keys.size()) != static_cast<ssize_t>(keys.size())) break;
         }
     }
     close(master);

@@ -65,7 +65,7 @@ inline bool Eventually(Condition condition, int seconds = 10) {
 }
 
 inline pid_t Spawn(const std::vector<std::string>& arguments, int displayFd = -1,
-            const std::string& errors = "/dev/null") {
+                   const std::string& errors = "/dev/null") {
     std::vector<char*> argv;
     for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
@@ -230,11 +230,13 @@ class TXtermSession {
             y >= static_cast<int>(field(kHeight)))
             return 0;
         const size_t at = field(kHeaderSize) + field(kColours) * 12 +
-                          static_cast<size_t>(y) * field(kBytesPerLine) + static_cast<size_t>(x) * 4;
+                          static_cast<size_t>(y) * field(kBytesPerLine) +
+                          static_cast<size_t>(x) * 4;
         if (at + 4 > image.size()) return 0;
         uint32_t value = 0;
         for (size_t i = 0; i < 4; ++i) {
-            const auto byte = static_cast<unsigned char>(image[at + (field(kByteOrder) == 0 ? 3 - i : i)]);
+            const auto byte =
+                static_cast<unsigned char>(image[at + (field(kByteOrder) == 0 ? 3 - i : i)]);
             value = value << 8 | byte;
         }
         return value & 0xFFFFFF;
