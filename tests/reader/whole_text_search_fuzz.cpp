@@ -3,7 +3,6 @@
 // The first byte gives the needle's length, the needle follows, then the
 // file.
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <utility>
@@ -12,7 +11,7 @@
 #include "dos/io_status.h"
 #include "dos/text_file.h"
 #include "find/whole_text_search.h"
-#include "scratch_folder.h"
+#include "fuzz_input.h"
 #include "textui/collection.h"
 
 namespace {
@@ -28,20 +27,6 @@ bool Holds(const std::string& line, const std::string& needle) {
     }
     return false;
 }
-
-const std::string& ScratchPath() {
-    // The folder goes when the fuzzer ends.
-    static const ScratchFolder folder("tipstream-fuzz");
-    static const std::string path = folder.Path("input.tip");
-    return path;
-}
-
-void WriteScratch(const uint8_t* data, size_t size) {
-    FILE* file = std::fopen(ScratchPath().c_str(), "wb");
-    if (!file) std::abort();
-    if (size > 0 && std::fwrite(data, 1, size, file) != size) std::abort();
-    if (std::fclose(file) != 0) std::abort();
-}
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -49,18 +34,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const size_t needleSize = 1 + data[0] % 8;
     if (size < 1 + needleSize) return 0;
     const std::string needle(reinterpret_cast<const char*>(data + 1), needleSize);
-    WriteScratch(data + 1 + needleSize, size - 1 - needleSize);
+    const std::string& path = WriteFuzzInput(data + 1 + needleSize, size - 1 - needleSize);
 
     std::vector<std::pair<int, std::string>> expected;
     TTextFileReader reader;
-    if (reader.Open(ScratchPath()) != dosOk) std::abort();
+    if (reader.Open(path) != dosOk) std::abort();
     for (int index = 0; index < MaxCollectionSize && !reader.Eof(); ++index) {
         std::string line = reader.ReadLine();
         if (Holds(line, needle)) expected.emplace_back(index, line);
     }
 
     TWholeTextFile file;
-    if (file.Read(ScratchPath()) != dosOk) std::abort();
+    if (file.Read(path) != dosOk) std::abort();
     std::vector<TFoundLine> found;
     FindLinesInText(file.Text(), needle, found);
     if (found.size() != expected.size()) std::abort();
