@@ -27,6 +27,24 @@ int OpenWithoutBlocking(const std::string& path, int flags, mode_t mode = 0) {
     if (current >= 0) fcntl(fd, F_SETFL, current & ~O_NONBLOCK);
     return fd;
 }
+
+// Opens path read-only when it is a regular file: the DOS status of the
+// open and, on success, the descriptor and the file's size.
+uint16_t OpenRegularFile(const std::string& path, int& fd, off_t& size) {
+    fd = -1;
+    size = 0;
+    if (path.empty()) return dosFileNotFound;
+    const int opened = OpenWithoutBlocking(path, O_RDONLY);
+    if (opened < 0) return DosStatusFromErrno(errno);
+    struct stat info {};
+    if (fstat(opened, &info) != 0 || !S_ISREG(info.st_mode)) {
+        close(opened);
+        return dosAccessDenied;
+    }
+    fd = opened;
+    size = info.st_size;
+    return dosOk;
+}
 }  // namespace
 
 TTextFileReader::TTextFileReader(size_t bufferSize)
@@ -39,14 +57,9 @@ TTextFileReader::~TTextFileReader() {
 
 uint16_t TTextFileReader::Open(const std::string& path) {
     Close();
-    if (path.empty()) return dosFileNotFound;
-    const int fd = OpenWithoutBlocking(path, O_RDONLY);
-    if (fd < 0) return DosStatusFromErrno(errno);
-    struct stat info {};
-    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        close(fd);
-        return dosAccessDenied;
-    }
+    int fd;
+    off_t size;
+    if (const uint16_t status = OpenRegularFile(path, fd, size); status != dosOk) return status;
     fd_ = fd;
     position_ = filled_ = 0;
     ended_ = false;
@@ -120,6 +133,50 @@ void TTextFileReader::ReadLine(std::string& line) {
             return;
         }
     }
+}
+
+uint16_t TWholeTextFile::Read(const std::string& path) {
+    size_ = 0;
+    readFailed_ = false;
+    int fd;
+    off_t fileSize;
+    if (const uint16_t status = OpenRegularFile(path, fd, fileSize); status != dosOk) return status;
+    try {
+        // A byte more than the file holds, so that its end shows without
+        // growing; a file that grows meanwhile is read to its new end.
+        Reserve(static_cast<size_t>(fileSize) + 1);
+        for (;;) {
+            if (size_ == capacity_) Reserve(capacity_ * 2);
+            ssize_t count;
+            do {
+                count = read(fd, buffer_.get() + size_, capacity_ - size_);
+            } while (count < 0 && errno == EINTR);
+            if (count <= 0) {
+                readFailed_ = count < 0;
+                break;
+            }
+            size_ += static_cast<size_t>(count);
+        }
+    } catch (...) {
+        close(fd);
+        size_ = 0;
+        throw;
+    }
+    close(fd);
+    // Nothing after a Ctrl-Z belongs to the file.
+    if (const auto* mark =
+            static_cast<const char*>(std::memchr(buffer_.get(), endOfFileMark, size_)))
+        size_ = static_cast<size_t>(mark - buffer_.get());
+    return dosOk;
+}
+
+void TWholeTextFile::Reserve(size_t bytes) {
+    if (bytes <= capacity_) return;
+    // Not zero-filled: the read fills what is used.
+    std::unique_ptr<char[]> larger(new char[bytes]);
+    if (size_ > 0) std::memcpy(larger.get(), buffer_.get(), size_);
+    buffer_ = std::move(larger);
+    capacity_ = bytes;
 }
 
 TTextFileWriter::TTextFileWriter(size_t bufferSize)

@@ -1,5 +1,5 @@
-// Text files as the reader uses them: tip files read line by line, listing
-// files written through a buffer.
+// Text files as the reader uses them: tip files read line by line or whole,
+// listing files written through a buffer.
 #pragma once
 
 #include <cstddef>
@@ -49,6 +49,33 @@ class TTextFileReader {
     size_t filled_ = 0;
     int fd_ = -1;
     bool ended_ = true;
+    bool readFailed_ = false;
+};
+
+// Reads a tip file whole, for a search that cuts out only the lines it
+// needs: the bytes up to the first Ctrl-Z, as TTextFileReader reads them.
+// One object reused from file to file keeps its storage.
+class TWholeTextFile {
+  public:
+    TWholeTextFile() = default;
+    TWholeTextFile(const TWholeTextFile&) = delete;
+    TWholeTextFile& operator=(const TWholeTextFile&) = delete;
+
+    // Opens path as TTextFileReader::Open does, reads it to its end and
+    // returns the status of the open; the text is empty unless that is
+    // dosOk. A read error ends the text where it happened. Throws
+    // std::bad_alloc, with the text empty, when the file does not fit.
+    uint16_t Read(const std::string& path);
+    std::string_view Text() const { return {buffer_.get(), size_}; }
+    bool ReadFailed() const { return readFailed_; }
+
+  private:
+    // Makes room for at least bytes, keeping what has been read.
+    void Reserve(size_t bytes);
+
+    std::unique_ptr<char[]> buffer_;
+    size_t capacity_ = 0;
+    size_t size_ = 0;
     bool readFailed_ = false;
 };
 

@@ -38,8 +38,8 @@ std::string StatusText(uint16_t status) {
     }
 }
 
-std::string CannotOpen(const TTipText& file) {
-    return "cannot open " + file.path + ": " + StatusText(file.status);
+std::string CannotOpen(const std::string& path, uint16_t status) {
+    return "cannot open " + path + ": " + StatusText(status);
 }
 
 // Ends the output: a closed pipe is no error, any other failed write is.
@@ -68,7 +68,7 @@ int LoadNamedTip(std::string_view name, TLineCollection& lines) {
     auto tip = CatalogueTipNamed(name);
     if (!tip) return Fail("no tip is named " + std::string(name));
     TTipText file = LoadTipLines(tip->baseName, lines);
-    if (file.status != 0) return Fail(CannotOpen(file));
+    if (file.status != 0) return Fail(CannotOpen(file.path, file.status));
     return exitDone;
 }
 
@@ -114,17 +114,17 @@ int FindLines(std::string_view typed) {
     bool matched = false;
     bool failed = false;
     SearchCollection(text, [&](const TTipSearch& s) {
-        if (s.file.status != 0) {
-            Fail(CannotOpen(s.file));
+        if (s.status != 0) {
+            Fail(CannotOpen(s.path, s.status));
             failed = true;
             return;
         }
-        for (int n : s.matching) {
+        for (const TFoundLine& line : s.matching) {
             if (out.Closed()) return;
             matched = true;
             std::string& b = out.Buffer();
-            b += s.tip.baseName + ':' + std::to_string(n + 1) + ':';
-            AppendGlyphs(b, s.lines.Line(n));
+            b += s.tip.baseName + ':' + std::to_string(line.index + 1) + ':';
+            AppendGlyphs(b, line.text);
             b += '\n';
             out.Collected();
         }

@@ -79,6 +79,28 @@ TEST_F(ReaderFile, LineRulesHoldForEveryBufferSize) {
     }
 }
 
+// Read whole, a file is its bytes up to the first Ctrl-Z: the bytes that
+// the line reader cuts into lines.
+TEST_F(ReaderFile, WholeFileIsTheBytesUpToTheFirstCtrlZ) {
+    TWholeTextFile whole;
+    for (const auto& lineCase : LineCases()) {
+        const std::string path = dir.File("case.TIP", lineCase.bytes);
+        ASSERT_EQ(whole.Read(path), dosOk) << lineCase.name;
+        EXPECT_EQ(whole.Text(), lineCase.bytes.substr(0, lineCase.bytes.find('\x1a')))
+            << lineCase.name;
+        EXPECT_FALSE(whole.ReadFailed());
+    }
+    // A large file, then a small one in the storage the large one left.
+    std::string large;
+    for (int i = 0; i < 100000; ++i) large += "line " + std::to_string(i) + "\r\n";
+    ASSERT_EQ(whole.Read(dir.File("large.TIP", large)), dosOk);
+    EXPECT_EQ(whole.Text(), large);
+    ASSERT_EQ(whole.Read(dir.File("small.TIP", "small\x1a")), dosOk);
+    EXPECT_EQ(whole.Text(), "small");
+    ASSERT_EQ(whole.Read(dir.File("empty.TIP", "")), dosOk);
+    EXPECT_EQ(whole.Text(), "");
+}
+
 TEST_F(ReaderFile, ReadsTwentyThousandLinesInOrder) {
     std::string bytes;
     for (int i = 0; i < 20000; ++i) bytes += "line " + std::to_string(i) + (i % 2 ? "\r\n" : "\r");
@@ -96,20 +118,31 @@ TEST_F(ReaderFile, ReadsTwentyThousandLinesInOrder) {
     EXPECT_EQ(count, 20000);
 }
 
+// Read line by line or whole, a file is opened by the same rules.
 TEST_F(ReaderFile, OpenReportsTheDosStatusAndRefusesWhatIsNoFile) {
-    TTextFileReader reader;
-    EXPECT_EQ(reader.Open(dir / "TSDOS000.TIP"), dosFileNotFound);
-    EXPECT_FALSE(reader.IsOpen());
-    EXPECT_EQ(reader.Open(dir.File("plain", "x") + "/below"), dosPathNotFound);
-    EXPECT_EQ(reader.Open(dir.Path()), dosAccessDenied);
-    EXPECT_EQ(reader.Open(""), dosFileNotFound);
-
     // Nobody writes this FIFO: a blocking open or read would never return.
     const std::string fifo = dir / "TSFIFO00.TIP";
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-    EXPECT_EQ(reader.Open(fifo), dosAccessDenied);
-    EXPECT_FALSE(reader.IsOpen());
-    EXPECT_EQ(reader.Open("/dev/zero"), dosAccessDenied);
+    struct Case {
+        std::string path;
+        uint16_t status;
+    } cases[] = {
+        {dir / "TSDOS000.TIP", dosFileNotFound},
+        {dir.File("plain", "x") + "/below", dosPathNotFound},
+        {dir.Path(), dosAccessDenied},
+        {"", dosFileNotFound},
+        {fifo, dosAccessDenied},
+        {"/dev/zero", dosAccessDenied},
+    };
+    TWholeTextFile whole;
+    ASSERT_EQ(whole.Read(dir.File("before", "text read before")), dosOk);
+    for (const Case& c : cases) {
+        TTextFileReader reader;
+        EXPECT_EQ(reader.Open(c.path), c.status) << c.path;
+        EXPECT_FALSE(reader.IsOpen()) << c.path;
+        EXPECT_EQ(whole.Read(c.path), c.status) << c.path;
+        EXPECT_EQ(whole.Text(), "") << c.path;
+    }
 }
 
 TEST_F(ReaderFile, AnotherUsersPrivateFileIsRefused) {
@@ -120,6 +153,11 @@ TEST_F(ReaderFile, AnotherUsersPrivateFileIsRefused) {
     EXPECT_EQ(RunAsOrdinaryUser([&] {
                   TTextFileReader asUser;
                   return asUser.Open(secret);
+              }),
+              dosAccessDenied);
+    EXPECT_EQ(RunAsOrdinaryUser([&] {
+                  TWholeTextFile asUser;
+                  return asUser.Read(secret);
               }),
               dosAccessDenied);
 }

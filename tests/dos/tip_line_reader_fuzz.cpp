@@ -4,14 +4,13 @@
 #include <unistd.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "dos/io_status.h"
 #include "dos/text_file.h"
-#include "scratch_folder.h"
+#include "fuzz_input.h"
 
 namespace {
 std::vector<std::string> ReferenceLines(const uint8_t* data, size_t size) {
@@ -31,20 +30,6 @@ std::vector<std::string> ReferenceLines(const uint8_t* data, size_t size) {
     }
     return lines;
 }
-
-const std::string& ScratchPath() {
-    // The folder goes when the fuzzer ends.
-    static const ScratchFolder folder("tipstream-fuzz");
-    static const std::string path = folder.Path("input.tip");
-    return path;
-}
-
-void WriteScratch(const uint8_t* data, size_t size) {
-    FILE* file = std::fopen(ScratchPath().c_str(), "wb");
-    if (!file) std::abort();
-    if (size > 0 && std::fwrite(data, 1, size, file) != size) std::abort();
-    if (std::fclose(file) != 0) std::abort();
-}
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -52,10 +37,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const size_t bufferSize = data[0] < 16 ? data[0] + 1u : textFileBufferSize;
     ++data;
     --size;
-    WriteScratch(data, size);
+    const std::string& path = WriteFuzzInput(data, size);
 
     TTextFileReader reader(bufferSize);
-    if (reader.Open(ScratchPath()) != dosOk) std::abort();
+    if (reader.Open(path) != dosOk) std::abort();
     std::vector<std::string> lines;
     while (!reader.Eof()) {
         std::string line = reader.ReadLine();

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,44 @@ TEST(TextSearch, MatchesAnywhereWithAsciiLettersInEitherCase) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(FindIgnoringCase(c.line, c.needle, c.from), c.at) << c.line << " / " << c.needle;
+}
+
+// The search passes over eight bytes at a time and compares only where the
+// needle's first and last byte fit: against a plain byte-by-byte search, at
+// every start, over letters and the non-letters that differ from them or
+// from each other by the case bit alone.
+TEST(TextSearch, FindsWhatAPlainSearchFindsAtEveryPlace) {
+    auto fold = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
+    auto plain = [&](std::string_view text, std::string_view needle, size_t from) {
+        if (needle.empty()) return std::string_view::npos;
+        for (size_t i = from; i + needle.size() <= text.size(); ++i) {
+            size_t k = 0;
+            while (k < needle.size() && fold(text[i + k]) == fold(needle[k])) ++k;
+            if (k == needle.size()) return i;
+        }
+        return std::string_view::npos;
+    };
+    const std::string alphabet = std::string("aAbBzZ@`[{\xC1\xE1\x80") + '\0';
+    std::mt19937 random(23);
+    auto pick = [&] { return alphabet[random() % alphabet.size()]; };
+    for (int round = 0; round < 4000; ++round) {
+        std::string text(random() % 40, ' ');
+        for (char& c : text) c = pick();
+        std::string needle(1 + random() % 4, ' ');
+        for (char& c : needle) c = pick();
+        // Often a piece of the text itself, in another case here and there.
+        if (round % 2 && !text.empty()) {
+            size_t at = random() % text.size();
+            needle = text.substr(at, 1 + random() % 6);
+            for (char& c : needle)
+                if (random() % 2 && fold(c) != c) c = fold(c);
+        }
+        for (size_t from = 0; from <= text.size() + 1; ++from)
+            ASSERT_EQ(FindIgnoringCase(text, needle, from), plain(text, needle, from))
+                << "text " << testing::PrintToString(text) << ", needle "
+                << testing::PrintToString(needle) << ", from " << from;
+    }
+    EXPECT_EQ(FindIgnoringCase("abc", "c", std::string_view::npos), std::string_view::npos);
 }
 
 TEST(TextSearch, MatchingLinesAndStepsForwardsAndBackwardsRoundTheEnds) {
