@@ -49,8 +49,6 @@ class InputPump {
   private:
     bool ReadInput();
 
-    TInputDecoder::TCharset charset_ = TInputDecoder::TCharset::Utf8;
-    TInputDecoder::TCharacterMap map_ = nullptr;
     TInputDecoder decoder_;
     std::deque<TDriverEvent> early_;  // decoded ahead, while answers were awaited
     uint8_t bytes_[256] = {};
