@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "textui/cp437.h"
-#include "textui/keys.h"
+#include "term/keys.h"
 
 namespace {
 

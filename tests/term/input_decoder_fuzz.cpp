@@ -8,7 +8,7 @@
 
 #include "term/input_decoder.h"
 #include "textui/cp437.h"
-#include "textui/keys.h"
+#include "term/keys.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "textui/keys.h"
+#include "term/keys.h"
 
 #include <gtest/gtest.h>
 
