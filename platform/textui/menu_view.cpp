@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <optional>
 
 #include "commands.h"
 #include "group.h"
@@ -391,16 +392,34 @@ bool TMenuBar::Step(TEvent& event) {
     }
 }
 
-bool TMenuBar::StepKey(TEvent& event) {
-    uint16_t key = event.keyDown.keyCode;
+namespace {
+
+// Makes item the current one of a level, and its menu's default.
+void MakeCurrent(TMenuView* level, TMenuItem* item) {
+    level->current = item;
+    if (level->menu) level->menu->deflt = item;
+    level->DrawView();
+}
+
+TMenuItem* LastItem(TMenuItem* items) {
+    while (items && items->next) items = items->next;
+    return items;
+}
+
+}  // namespace
+
+// The caption step places to the side, its box open again if one was.
+void TMenuBar::SwitchCaption(int step) {
+    const bool reopen = !boxes_.empty();
+    CloseBoxes(0);
+    MoveCurrent(step);
+    if (reopen) OpenBox(current);
+}
+
+// The keys that move within the menu; nullopt for any other key.
+std::optional<bool> TMenuBar::StepMovingKey(uint16_t key) {
     TMenuView* top = Top();
-    bool inBox = top != this;
-    auto switchCaption = [&](int step) {
-        bool reopen = !boxes_.empty();
-        CloseBoxes(0);
-        MoveCurrent(step);
-        if (reopen) OpenBox(current);
-    };
+    const bool inBox = top != this;
     switch (key) {
         case kbEsc:
             if (boxes_.empty()) return false;
@@ -421,63 +440,54 @@ bool TMenuBar::StepKey(TEvent& event) {
             if (boxes_.size() > 1)
                 CloseBoxes(boxes_.size() - 1);
             else
-                switchCaption(-1);
+                SwitchCaption(-1);
             return true;
         case kbRight:
             if (inBox && top->current && top->current->subMenu)
                 OpenBox(top->current);
             else
-                switchCaption(1);
+                SwitchCaption(1);
             return true;
         case kbHome:
-            if (inBox) {
-                top->current = top->menu->items;
-                top->menu->deflt = top->current;
-                top->DrawView();
-            }
+            if (inBox) MakeCurrent(top, top->menu->items);
             return true;
         case kbEnd:
-            if (inBox) {
-                TMenuItem* last = top->menu->items;
-                while (last && last->next) last = last->next;
-                top->current = last;
-                top->menu->deflt = last;
-                top->DrawView();
-            }
+            if (inBox) MakeCurrent(top, LastItem(top->menu->items));
             return true;
         case kbEnter:
             return Choose(top->current);
         default:
-            break;
+            return std::nullopt;
     }
+}
+
+// An item of the bar or of a box opens its submenu, or is chosen.
+bool TMenuBar::OpenOrChoose(TMenuItem* item) {
+    if (!item->subMenu) return Choose(item);
+    OpenBox(item);
+    return true;
+}
+
+bool TMenuBar::StepKey(TEvent& event) {
+    const uint16_t key = event.keyDown.keyCode;
+    if (const std::optional<bool> moved = StepMovingKey(key)) return *moved;
     // Alt and a caption's letter: that menu, from anywhere in the menu.
     if (char alt = GetAltChar(key)) {
         if (TMenuItem* caption = FindItem(alt)) {
             CloseBoxes(0);
             current = caption;
             DrawView();
-            if (caption->subMenu) {
-                OpenBox(caption);
-                return true;
-            }
-            return Choose(caption);
+            return OpenOrChoose(caption);
         }
     }
     if (TMenuItem* item = HotKey(key)) return Choose(item);
     // A plain letter: the item of the open box, or the caption.
-    uint8_t ch = event.keyDown.CharCode();
+    TMenuView* top = Top();
+    const uint8_t ch = event.keyDown.CharCode();
     if (ch > ' ') {
         if (TMenuItem* item = top->FindItem(static_cast<char>(ch))) {
-            top->current = item;
-            if (top->menu) top->menu->deflt = item;
-            top->DrawView();
-            if (!inBox) {
-                if (item->subMenu) {
-                    OpenBox(item);
-                    return true;
-                }
-            }
-            return Choose(item);
+            MakeCurrent(top, item);
+            return top == this ? OpenOrChoose(item) : Choose(item);
         }
     }
     return true;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "menu.h"
@@ -77,6 +78,9 @@ class TMenuBar : public TMenuView {
     // Handles one event inside the running menu; false when it ends.
     bool Step(TEvent& event);
     bool StepKey(TEvent& event);
+    std::optional<bool> StepMovingKey(uint16_t key);
+    void SwitchCaption(int step);
+    bool OpenOrChoose(TMenuItem* item);
     bool StepMouse(TEvent& event);
     bool Choose(TMenuItem* item);
 

@@ -89,9 +89,65 @@ void TProgram::PutEvent(const TEvent& event) {
     pending_.push_back(event);
 }
 
+// When the driver had nothing: the end of the input cancels every modal
+// view and then ends the program as by cmQuit; a held button repeats, for
+// scroll bar arrows and the like.
+bool TProgram::EventWithoutInput(TEvent& event) {
+    if (display_.Driver().InputClosed()) {
+        event = TEvent{};
+        event.what = evCommand;
+        event.message.command = InnermostModal() == this ? cmQuit : cmCancel;
+        return true;
+    }
+    if (!buttons_) return false;
+    const auto now = std::chrono::steady_clock::now();
+    const auto wait = autoStarted_ ? autoRepeatRate : autoRepeatDelay;
+    if (now - lastMouseEvent_ < wait) return false;
+    autoStarted_ = true;
+    lastMouseEvent_ = now;
+    event = TEvent{};
+    event.what = evMouseAuto;
+    event.mouse.where = lastMouse_;
+    event.mouse.buttons = buttons_;
+    return true;
+}
+
+// A mouse event of the driver's, with the double click told and the held
+// buttons and their place kept for repeats.
+void TProgram::TakeMouseEvent(const TDriverEvent& d, TEvent& event) {
+    event.mouse.where = {d.x, d.y};
+    event.mouse.buttons = d.buttons;
+    event.keyDown.shiftState = d.shiftState;
+    lastMouse_ = event.mouse.where;
+    lastMouseEvent_ = std::chrono::steady_clock::now();
+    autoStarted_ = false;
+    switch (d.kind) {
+        case TDriverEventKind::MouseDown: {
+            event.what = evMouseDown;
+            const int64_t clickMs = display_.Driver().ClockMs();
+            event.mouse.doubleClick = lastClickMs_ && clickMs - *lastClickMs_ < doubleClickMs &&
+                                      lastClickWhere_ == event.mouse.where;
+            // A third click starts anew.
+            lastClickMs_ = event.mouse.doubleClick ? std::nullopt : std::optional(clickMs);
+            lastClickWhere_ = event.mouse.where;
+            break;
+        }
+        case TDriverEventKind::MouseUp:
+            event.what = evMouseUp;
+            break;
+        case TDriverEventKind::MouseMove:
+            event.what = evMouseMove;
+            break;
+        default:
+            event.what = evMouseWheel;
+            event.mouse.wheel = d.wheel;
+            break;
+    }
+    buttons_ = d.kind == TDriverEventKind::MouseWheel ? buttons_ : d.buttons;
+}
+
 bool TProgram::ReadDriverEvent(TEvent& event) {
     if (display_.Dirty()) display_.Repaint(*this);
-    using clock = std::chrono::steady_clock;
     TDriverEvent d;
     // Idle runs as soon as no input is waiting, and again at once while it
     // keeps changing the command set; only then does the wait block: until
@@ -99,31 +155,7 @@ bool TProgram::ReadDriverEvent(TEvent& event) {
     // driver's own timers, like the lone Esc's, end its wait by themselves).
     int timeout = busy_ || commandSetChanged ? 0 : (buttons_ ? autoRepeatPollMs : -1);
     busy_ = false;
-    if (!display_.Driver().WaitEvent(timeout, d)) {
-        // Without input the program cannot be used: every modal view is
-        // cancelled, then the program ends as by cmQuit.
-        if (display_.Driver().InputClosed()) {
-            event = TEvent{};
-            event.what = evCommand;
-            event.message.command = InnermostModal() == this ? cmQuit : cmCancel;
-            return true;
-        }
-        // A held button repeats, for scroll bar arrows and the like.
-        if (buttons_) {
-            auto now = clock::now();
-            auto wait = autoStarted_ ? autoRepeatRate : autoRepeatDelay;
-            if (now - lastMouseEvent_ >= wait) {
-                autoStarted_ = true;
-                lastMouseEvent_ = now;
-                event = TEvent{};
-                event.what = evMouseAuto;
-                event.mouse.where = lastMouse_;
-                event.mouse.buttons = buttons_;
-                return true;
-            }
-        }
-        return false;
-    }
+    if (!display_.Driver().WaitEvent(timeout, d)) return EventWithoutInput(event);
     event = TEvent{};
     busy_ = true;
     switch (d.kind) {
@@ -135,33 +167,9 @@ bool TProgram::ReadDriverEvent(TEvent& event) {
         case TDriverEventKind::MouseDown:
         case TDriverEventKind::MouseUp:
         case TDriverEventKind::MouseMove:
-        case TDriverEventKind::MouseWheel: {
-            auto now = clock::now();
-            event.mouse.where = {d.x, d.y};
-            event.mouse.buttons = d.buttons;
-            event.keyDown.shiftState = d.shiftState;
-            lastMouse_ = event.mouse.where;
-            lastMouseEvent_ = now;
-            autoStarted_ = false;
-            if (d.kind == TDriverEventKind::MouseDown) {
-                event.what = evMouseDown;
-                int64_t clickMs = display_.Driver().ClockMs();
-                event.mouse.doubleClick = lastClickMs_ && clickMs - *lastClickMs_ < doubleClickMs &&
-                                          lastClickWhere_ == event.mouse.where;
-                // A third click starts anew.
-                lastClickMs_ = event.mouse.doubleClick ? std::nullopt : std::optional(clickMs);
-                lastClickWhere_ = event.mouse.where;
-            } else if (d.kind == TDriverEventKind::MouseUp) {
-                event.what = evMouseUp;
-            } else if (d.kind == TDriverEventKind::MouseMove) {
-                event.what = evMouseMove;
-            } else {
-                event.what = evMouseWheel;
-                event.mouse.wheel = d.wheel;
-            }
-            buttons_ = d.kind == TDriverEventKind::MouseWheel ? buttons_ : d.buttons;
+        case TDriverEventKind::MouseWheel:
+            TakeMouseEvent(d, event);
             return true;
-        }
         case TDriverEventKind::Resize:
             SetScreenSize();
             return false;

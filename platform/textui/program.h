@@ -53,6 +53,8 @@ class TProgram : public TGroup {
 
   private:
     bool ReadDriverEvent(TEvent& event);
+    bool EventWithoutInput(TEvent& event);
+    void TakeMouseEvent(const TDriverEvent& d, TEvent& event);
     // The modal view that runs now: a dialog, a menu, or the program.
     TView* InnermostModal();
     TDisplay display_;

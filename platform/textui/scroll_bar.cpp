@@ -1,6 +1,7 @@
 #include "scroll_bar.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "commands.h"
 #include "group.h"
@@ -98,31 +99,74 @@ int TScrollBar::StepOf(int part) const {
     }
 }
 
+// Drag the thumb: the value follows the mouse along the track.
+void TScrollBar::DragThumb(TEvent& event) {
+    do {
+        TPoint p = MakeLocal(event.mouse.where);
+        int track = Length() - 3;
+        int pos = std::clamp((Vertical() ? p.y : p.x) - 1, 0, std::max(0, track));
+        if (track > 0)
+            SetValue(
+                minVal +
+                static_cast<int>((static_cast<long>(pos) * (maxVal - minVal) + track / 2) / track));
+    } while (MouseEvent(event, evMouseMove));
+}
+
+// Arrows and page areas repeat while the button is held there.
+void TScrollBar::RepeatPart(TEvent& event, int part) {
+    do {
+        if (PartAt(MakeLocal(event.mouse.where)) == part) SetValue(value + StepOf(part));
+    } while (MouseEvent(event, evMouseAuto));
+}
+
+// The value a key gives the bar; nullopt when the key is not the bar's.
+std::optional<int> TScrollBar::ValueForKey(uint16_t keyCode) const {
+    if (Vertical()) {
+        switch (keyCode) {
+            case kbUp:
+                return value - arStep;
+            case kbDown:
+                return value + arStep;
+            case kbPgUp:
+                return value - pgStep;
+            case kbPgDn:
+                return value + pgStep;
+            case kbCtrlPgUp:
+                return minVal;
+            case kbCtrlPgDn:
+                return maxVal;
+            default:
+                return std::nullopt;
+        }
+    }
+    switch (keyCode) {
+        case kbLeft:
+            return value - arStep;
+        case kbRight:
+            return value + arStep;
+        case kbCtrlLeft:
+            return value - pgStep;
+        case kbCtrlRight:
+            return value + pgStep;
+        case kbHome:
+            return minVal;
+        case kbEnd:
+            return maxVal;
+        default:
+            return std::nullopt;
+    }
+}
+
 void TScrollBar::HandleEvent(TEvent& event) {
     TView::HandleEvent(event);
     switch (event.what) {
         case evMouseDown: {
             Message(owner, evBroadcast, cmScrollBarClicked, this);
-            int part = PartAt(MakeLocal(event.mouse.where));
-            if (part == sbIndicator) {
-                // Drag the thumb: the value follows the mouse along the track.
-                do {
-                    TPoint p = MakeLocal(event.mouse.where);
-                    int track = Length() - 3;
-                    int pos = std::clamp((Vertical() ? p.y : p.x) - 1, 0, std::max(0, track));
-                    if (track > 0)
-                        SetValue(
-                            minVal +
-                            static_cast<int>(
-                                (static_cast<long>(pos) * (maxVal - minVal) + track / 2) / track));
-                } while (MouseEvent(event, evMouseMove));
-            } else if (part >= 0) {
-                // Arrows and page areas repeat while the button is held there.
-                do {
-                    if (PartAt(MakeLocal(event.mouse.where)) == part)
-                        SetValue(value + StepOf(part));
-                } while (MouseEvent(event, evMouseAuto));
-            }
+            const int part = PartAt(MakeLocal(event.mouse.where));
+            if (part == sbIndicator)
+                DragThumb(event);
+            else if (part >= 0)
+                RepeatPart(event, part);
             ClearEvent(event);
             break;
         }
@@ -130,61 +174,13 @@ void TScrollBar::HandleEvent(TEvent& event) {
             SetValue(value + event.mouse.wheel * 3 * (Vertical() ? 1 : arStep));
             ClearEvent(event);
             break;
-        case evKeyDown: {
+        case evKeyDown:
             if (!GetState(sfVisible)) break;
-            int v = value;
-            uint16_t k = event.keyDown.keyCode;
-            if (Vertical()) {
-                switch (k) {
-                    case kbUp:
-                        v -= arStep;
-                        break;
-                    case kbDown:
-                        v += arStep;
-                        break;
-                    case kbPgUp:
-                        v -= pgStep;
-                        break;
-                    case kbPgDn:
-                        v += pgStep;
-                        break;
-                    case kbCtrlPgUp:
-                        v = minVal;
-                        break;
-                    case kbCtrlPgDn:
-                        v = maxVal;
-                        break;
-                    default:
-                        return;
-                }
-            } else {
-                switch (k) {
-                    case kbLeft:
-                        v -= arStep;
-                        break;
-                    case kbRight:
-                        v += arStep;
-                        break;
-                    case kbCtrlLeft:
-                        v -= pgStep;
-                        break;
-                    case kbCtrlRight:
-                        v += pgStep;
-                        break;
-                    case kbHome:
-                        v = minVal;
-                        break;
-                    case kbEnd:
-                        v = maxVal;
-                        break;
-                    default:
-                        return;
-                }
+            if (const std::optional<int> v = ValueForKey(event.keyDown.keyCode)) {
+                SetValue(*v);
+                ClearEvent(event);
             }
-            SetValue(v);
-            ClearEvent(event);
             break;
-        }
         default:
             break;
     }

@@ -1,6 +1,9 @@
 // A scroll bar: arrows, a page area and a thumb that shows a value.
 #pragma once
 
+#include <cstdint>
+#include <optional>
+
 #include "view.h"
 
 class TScrollBar : public TView {
@@ -42,4 +45,7 @@ class TScrollBar : public TView {
     int ThumbPos() const;
     int PartAt(TPoint local) const;
     int StepOf(int part) const;
+    void DragThumb(TEvent& event);
+    void RepeatPart(TEvent& event, int part);
+    std::optional<int> ValueForKey(uint16_t keyCode) const;
 };
