@@ -4,8 +4,8 @@
 
 #include "commands.h"
 #include "group.h"
-#include "keys.h"
 #include "menu.h"
+#include "term/keys.h"
 
 namespace {
 // Normal, default, selected, disabled, shortcut, shadow: dialog entries.

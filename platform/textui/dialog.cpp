@@ -2,8 +2,8 @@
 
 #include "commands.h"
 #include "desktop.h"
-#include "keys.h"
 #include "program.h"
+#include "term/keys.h"
 
 namespace {
 TPalette MakeDialogPalette() {

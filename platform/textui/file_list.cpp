@@ -3,7 +3,7 @@
 #include "commands.h"
 #include "file_name_text.h"
 #include "group.h"
-#include "keys.h"
+#include "term/keys.h"
 
 TFileList::TFileList(const TRect& bounds, TScrollBar* vScrollBar)
     : TListViewer(bounds, 1, nullptr, vScrollBar) {}

@@ -1,6 +1,6 @@
 #include "headless_driver.h"
 
-#include "keys.h"
+#include "term/keys.h"
 
 THeadlessDriver::THeadlessDriver(int columns, int rows, uint16_t mode)
     : screen_(static_cast<size_t>(columns * rows)), columns_(columns), rows_(rows), mode_(mode) {}

@@ -9,7 +9,7 @@
 #include "history_list.h"
 #include "history_window.h"
 #include "input_line.h"
-#include "keys.h"
+#include "term/keys.h"
 
 namespace {
 // Arrow, sides: entries of the dialog palette.

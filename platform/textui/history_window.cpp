@@ -2,8 +2,8 @@
 
 #include "commands.h"
 #include "history_list.h"
-#include "keys.h"
 #include "scroll_bar.h"
+#include "term/keys.h"
 
 namespace {
 // Frame passive, frame active, frame icons, scroll bar page, scroll bar

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "keys.h"
+#include "term/keys.h"
 
 namespace {
 // Passive, active, selected text, arrows: entries of the dialog palette.

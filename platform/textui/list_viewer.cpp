@@ -4,8 +4,8 @@
 
 #include "commands.h"
 #include "group.h"
-#include "keys.h"
 #include "scroll_bar.h"
+#include "term/keys.h"
 
 namespace {
 // Normal, focused, selected, divider: entries of the dialog palette.

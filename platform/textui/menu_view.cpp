@@ -6,7 +6,7 @@
 
 #include "commands.h"
 #include "group.h"
-#include "keys.h"
+#include "term/keys.h"
 
 namespace {
 // Normal, disabled, shortcut, selected, selected disabled, selected shortcut.

@@ -4,10 +4,10 @@
 
 #include "commands.h"
 #include "desktop.h"
-#include "keys.h"
 #include "memory.h"
 #include "menu_view.h"
 #include "status_line.h"
+#include "term/keys.h"
 
 TProgram* TProgram::application = nullptr;
 TDeskTop* TProgram::deskTop = nullptr;

@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
-#include "driver_event.h"
 #include "screen_cell.h"
+#include "term/driver_event.h"
 
 class TScreenDriver {
   public:

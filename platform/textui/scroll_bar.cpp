@@ -5,7 +5,7 @@
 
 #include "commands.h"
 #include "group.h"
-#include "keys.h"
+#include "term/keys.h"
 
 namespace {
 // Page area, arrows, thumb: entries of the window palette.

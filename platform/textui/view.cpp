@@ -6,7 +6,7 @@
 #include "commands.h"
 #include "display.h"
 #include "group.h"
-#include "keys.h"
+#include "term/keys.h"
 
 TCommandSet TView::StartingCommandSet() {
     TCommandSet s = TCommandSet::All();

@@ -5,8 +5,8 @@
 
 #include "commands.h"
 #include "frame.h"
-#include "keys.h"
 #include "scroll_bar.h"
+#include "term/keys.h"
 
 TPoint TWindow::minWinSize = {16, 6};
 

@@ -1,6 +1,6 @@
 #include "catalogue/catalogue.h"
+#include "term/keys.h"
 #include "textui/commands.h"
-#include "textui/keys.h"
 #include "textui/menu_view.h"
 #include "textui/status_line.h"
 #include "tip_app.h"

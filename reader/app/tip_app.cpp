@@ -1,6 +1,6 @@
 #include "tip_app.h"
 
-#include "textui/keys.h"
+#include "term/keys.h"
 #include "textui/menu_view.h"
 #include "textui/message_box.h"
 #include "textui/screen_cell.h"

@@ -14,8 +14,8 @@
 
 #include "app/tip_app.h"
 #include "scratch_folder.h"
+#include "term/keys.h"
 #include "textui/headless_driver.h"
-#include "textui/keys.h"
 #include "tips/tip_viewer.h"
 #include "tips/tip_window.h"
 

@@ -2,10 +2,10 @@
 // dialog after another modally on its desktop, as programs do.
 #pragma once
 
+#include "term/keys.h"
 #include "textui/application.h"
 #include "textui/desktop.h"
 #include "textui/headless_driver.h"
-#include "textui/keys.h"
 #include "textui/program.h"
 
 struct DialogSession {

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "term/keys.h"
 #include "textui/application.h"
 #include "textui/commands.h"
 #include "textui/desktop.h"
 #include "textui/dialog.h"
-#include "textui/keys.h"
 
 namespace {
 

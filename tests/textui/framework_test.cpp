@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "term/keys.h"
 #include "textui/application.h"
 #include "textui/button.h"
 #include "textui/commands.h"
 #include "textui/desktop.h"
 #include "textui/dialog.h"
 #include "textui/headless_driver.h"
-#include "textui/keys.h"
 #include "textui/menu_view.h"
 #include "textui/message_box.h"
 #include "textui/static_text.h"

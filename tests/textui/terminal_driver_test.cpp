@@ -25,9 +25,9 @@
 #include <vector>
 
 #include "scratch_folder.h"
+#include "term/keys.h"
 #include "term/terminal_session.h"
 #include "textui/cp437.h"
-#include "textui/keys.h"
 #include "tmux_session.h"
 
 // How attributes look --------------------------------------------------

@@ -15,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-#include "driver_event.h"
+#include "term/driver_event.h"
 
 // What the terminal answered so far.
 struct TTerminalReplies {
