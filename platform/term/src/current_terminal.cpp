@@ -39,7 +39,7 @@ RepeatProbe ProbeOnRow(const TTerminalReplies& answers, int row) {
 Terminal Describe() {
     Terminal terminal;
     terminal.refusal = DescribeEnvironment(terminal.description);
-    terminal.charset = TerminalCharset();
+    terminal.charset = LoadCharacterLocale();
     terminal.facts = EnvironmentFacts(terminal.description);
     terminal.decisions = DecideTerminal(terminal.facts);
     return terminal;

@@ -37,7 +37,7 @@ Charset CharsetOf(const char* codeset, std::string_view localeName) {
     return NamesUtf8(localeName) ? Charset::kUtf8 : Charset::kAscii;
 }
 
-Charset TerminalCharset() {
+Charset LoadCharacterLocale() {
     gLocaleLoaded = std::setlocale(LC_CTYPE, "") != nullptr;
     return CharsetOf(gLocaleLoaded ? nl_langinfo(CODESET) : nullptr, EnvironmentLocaleName());
 }

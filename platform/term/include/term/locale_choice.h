@@ -11,10 +11,10 @@ enum class Charset {
     kAscii,  // any other locale: ASCII look-alikes out, 8-bit meta in
 };
 
-// The locale's character set (LC_CTYPE from the environment). When the
-// locale cannot be loaded (a tight memory limit) its name decides, so that
-// the look never depends on the memory left.
-Charset TerminalCharset();
+// Sets the program's LC_CTYPE from the environment and gives its character
+// set. When the locale cannot be loaded (a tight memory limit) its name
+// decides, so that the look never depends on the memory left.
+Charset LoadCharacterLocale();
 
 // The decision for a locale that could be loaded (its codeset) or not
 // (codeset null) and the name the environment gives it.
