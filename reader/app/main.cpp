@@ -12,9 +12,7 @@
 #include "textui/terminal_driver.h"
 #include "tip_app.h"
 #include "tips/tip_printer.h"
-#if TIPSTREAM_TITLE_SCREEN
 #include "titlescreen/title_screen.h"
-#endif
 
 namespace {
 void PrintUsage() {
@@ -65,9 +63,7 @@ int main(int argc, char** argv) {
     }
     if (auto exitCode = RunShellCommand(argc, argv)) return *exitCode;
     OpenPrinterStream();
-#if TIPSTREAM_TITLE_SCREEN
     ShowTitleScreen();
-#endif
     std::optional<TTerminalDriver> driver;
     try {
         driver.emplace();
