@@ -29,7 +29,7 @@ void TTipApp::HandleEvent(TEvent& event) {
     } else if (c >= firstTitleCommand && c <= lastTitleCommand) {
         // A number of a block without a title opens nothing.
         auto tip = TipForCommand(c);
-        if (tip && TitleAt(tip->titles, tip->index)) OpenTip(tip->code, tip->index, tip->titles);
+        if (tip && TitleAt(tip->Titles, tip->Index)) OpenTip(tip->Code, tip->Index, tip->Titles);
     } else if (c == cmWriteListing) {
         ExportListing();
     } else if (c == cmPrintTip) {

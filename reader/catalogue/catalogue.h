@@ -38,9 +38,9 @@ int TitleCount(TTitleTable table);
 
 // What a command opens: the category's code, the tip index and its table.
 struct TTipRef {
-    std::string_view code;
-    uint16_t index;
-    TTitleTable titles;
+    std::string_view Code;
+    uint16_t Index;
+    TTitleTable Titles;
 };
 
 // The category block that holds the command, or nothing. The index may

@@ -22,12 +22,12 @@ TEST(Catalogue, CommandsMapToTheirBlocks) {
     for (const auto& c : cases) {
         auto tip = TipForCommand(c.command);
         ASSERT_TRUE(tip) << c.command;
-        EXPECT_EQ(tip->code, c.code) << c.command;
-        EXPECT_EQ(tip->index, c.index) << c.command;
+        EXPECT_EQ(tip->Code, c.code) << c.command;
+        EXPECT_EQ(tip->Index, c.index) << c.command;
     }
     for (uint16_t c : {100, 101, 1, 101, 252, 1000}) EXPECT_FALSE(TipForCommand(c)) << c;
-    EXPECT_STREQ(TitleAt(TipForCommand(113)->titles, 11), "Select What You Check");
-    EXPECT_EQ(TitleAt(TipForCommand(126)->titles, 24), nullptr) << "no title behind the last one";
+    EXPECT_STREQ(TitleAt(TipForCommand(113)->Titles, 11), "Select What You Check");
+    EXPECT_EQ(TitleAt(TipForCommand(126)->Titles, 24), nullptr) << "no title behind the last one";
     EXPECT_EQ(TipBaseName("DOS", 11), "TSDOS011");
     int counts[] = {12, 6, 13, 7, 13, 8};
     for (int i = 0; i < categoryCount; ++i) EXPECT_EQ(TitleCount(Categories[i].Titles), counts[i]);
