@@ -138,6 +138,7 @@ TEST(TerminalDecisions, AnswersFirstThenTerminfoAndTheEnvironment) {
     using term::RepeatProbe;
     constexpr RepeatProbe kNo = RepeatProbe::kNotAnswered, kRep = RepeatProbe::kRepeated,
                           kDrop = RepeatProbe::kDropped;
+    constexpr std::optional<int> kUnanswered;
     struct Case {
         const char* what;
         const char* term;
