@@ -14,7 +14,8 @@ TEST(Install, TheInstalledReaderFindsItsTipsFromAnyDirectory) {
             ("cmake --install '" + build + "' --prefix '" + prefix + "' > /dev/null").c_str()),
         0);
     for (const char* f : {"bin/tsview", "bin/killtree", "bin/drvready", "share/man/man1/tsview.1",
-                          "share/man/man1/killtree.1", "share/man/man1/drvready.1"}) {
+                          "share/man/man1/killtree.1", "share/man/man1/drvready.1",
+                          "share/bash-completion/completions/tsview"}) {
         struct stat st;
         EXPECT_EQ(::stat((prefix + "/" + f).c_str(), &st), 0) << f;
     }
