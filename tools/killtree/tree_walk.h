@@ -5,8 +5,9 @@
 // the first failure stops the walk, and its outcome tells the caller which
 // failure it was, for the caller to report.
 //
-// The walk goes from open directory to open directory and never follows a
-// symbolic link, so it cannot leave the tree. Its levels live on an explicit
+// The walk goes from open directory to open directory, never follows a
+// symbolic link and never enters a mount point (one stops the walk as a
+// directory that cannot be removed), so it cannot leave the tree. Its levels live on an explicit
 // stack, and only the deepest levels keep their directory open, fewer still
 // when the descriptors run out: a level whose directory was closed is opened
 // again through ".." of the level below, and only if it is still the same
