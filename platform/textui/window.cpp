@@ -222,8 +222,7 @@ TScrollBar* TWindow::StandardScrollBar(uint16_t aOptions) {
         r = TRect(r.b.x - 1, r.a.y + 1, r.b.x, r.b.y - 1);
     else
         r = TRect(r.a.x + 2, r.b.y - 1, r.b.x - 2, r.b.y);
-    auto* bar = new TScrollBar(r);
-    Insert(bar);
+    TScrollBar* bar = InsertOwned(*this, std::make_unique<TScrollBar>(r));
     if (aOptions & sbHandleKeyboard) bar->options |= ofPostProcess;
     return bar;
 }
