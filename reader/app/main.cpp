@@ -92,8 +92,14 @@ int main(int argc, char** argv) {
     try {
         TTipApp app(*driver);
         app.Run();
-    } catch (const std::exception& e) {
+    } catch (const std::bad_alloc&) {
+        // Beyond what the safety pool could make good (a screen too large
+        // for the memory left, say).
         driver.reset();  // the terminal back first, so that the message shows
+        std::fputs("tsview: not enough memory to go on\n", stderr);
+        return 1;
+    } catch (const std::exception& e) {
+        driver.reset();
         std::fprintf(stderr, "tsview: %s\n", e.what());
         return 1;
     }
