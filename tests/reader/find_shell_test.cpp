@@ -106,8 +106,8 @@ TEST(ShellCommands, FindPrintsNameLineAndTextLikeGrep) {
     TipDirectory dir;
     Result r = RunIn(dir.Path(), tsview + " --find drvready");
     EXPECT_EQ(r.code, 0) << r.err;
-    EXPECT_NE(r.out.find("\nTSUTL005:77:DRVREADY\n"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("\nTSUTL005:114:drvready\n"), std::string::npos);
+    EXPECT_NE(r.out.find("\nTSUTL005:83:DRVREADY\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\nTSUTL005:120:drvready\n"), std::string::npos);
     EXPECT_EQ(r.out.find("TSHLP000"), std::string::npos);
     // The tips come in catalogue order, the order of --list.
     std::string list = RunIn(dir.Path(), tsview + " --list").out;
