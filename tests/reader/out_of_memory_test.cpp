@@ -29,6 +29,13 @@ bool onlyAfterFramework = false;
 bool counting() {
     return onlyAfterFramework ? TProgram::menuBar && TProgram::menuBar->owner : true;
 }
+
+// From now on, allocation k finds memory exhausted.
+void FailAllocation(long k) {
+    allocations = 0;
+    failAt = k;
+    failed = false;
+}
 }  // namespace
 
 void* TestAllocate(std::size_t size) {
@@ -89,9 +96,7 @@ TEST(OutOfMemory, RunningOutWhileTheWelcomeIsBuiltIsReportedAndTheReaderGoesOn) 
         AppSession s;
         Driver driver{s};
         driver.Next();
-        allocations = 0;
-        failAt = k;
-        failed = false;
+        FailAllocation(k);
         bool built = true;
         try {
             s.Start();
@@ -122,9 +127,7 @@ TEST(OutOfMemory, ATipThatRunsOutWhileLoadingKeepsWhatItReadAndLeaksNothing) {
     for (long k = 1;; ++k) {
         SCOPED_TRACE(k);
         long before = alive;
-        allocations = 0;
-        failAt = k;
-        failed = false;
+        FailAllocation(k);
         try {
             auto viewer = LoadViewer(dir, tip);
             failAt = 0;
@@ -149,9 +152,7 @@ TEST(OutOfMemory, ATipWindowThatRunsOutWhileItIsBuiltLeaksNothing) {
     for (long k = 1;; ++k) {
         SCOPED_TRACE(k);
         long before = alive;
-        allocations = 0;
-        failAt = k;
-        failed = false;
+        FailAllocation(k);
         try {
             delete TTipWindow::New("Reduce Your Waste", "TSDOS000");
         } catch (const std::bad_alloc&) {
@@ -183,9 +184,7 @@ TFailedDialog RunOutWhileAsking(long k, const std::function<void()>& ask) {
     s.screen.Then([&] {
         ask();
         long before = alive;
-        allocations = 0;
-        failed = false;
-        failAt = k;
+        FailAllocation(k);
         try {
             ask();
         } catch (const std::bad_alloc&) {

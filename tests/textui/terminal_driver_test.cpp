@@ -766,6 +766,26 @@ std::vector<TScreenCell> ReplayFrame(int frame) {
     return cells;
 }
 
+// A child that shows the frames one after the other, each ended by
+// kFrameMark (beforeEach runs before each is shown), reports "done" and
+// waits for a key.
+TChildBody ShowFrames(int frames, int columns, int rows,
+                      std::function<std::vector<TScreenCell>(int)> frame,
+                      std::function<void(TTerminalDriver&, int)> beforeEach = nullptr) {
+    return [=](TTerminalDriver& driver, FILE* report) {
+        for (int f = 0; f < frames; ++f) {
+            auto cells = frame(f);
+            if (beforeEach) beforeEach(driver, f);
+            driver.Show(cells.data(), columns, rows);
+            term::Write(kFrameMark);
+        }
+        std::fprintf(report, "done\n");
+        TDriverEvent event;
+        while (!driver.WaitEvent(100, event)) {
+        }
+    };
+}
+
 // What the child sent for each of its frames, each frame ended by
 // kFrameMark; fewer when the marks did not all come in time.
 std::vector<std::string> FrameOutputs(TPtyChild& child, int frames) {
@@ -790,18 +810,9 @@ std::vector<std::string> FrameOutputs(TPtyChild& child, int frames) {
 // The frames through a driver on a pseudo-terminal, TMUX set to `tmux`
 // (unset for null), and what the terminal then shows, frame by frame.
 void ReplayFramesOnce(const char* tmux, bool repeatsWide) {
-    auto frames = [](TTerminalDriver& driver, FILE* report) {
-        for (int frame = 0; frame < kReplayFrames; ++frame) {
-            auto cells = ReplayFrame(frame);
-            driver.SetCursor(6, 2, frame == 4);
-            driver.Show(cells.data(), kReplayColumns, kReplayRows);
-            term::Write(kFrameMark);
-        }
-        std::fprintf(report, "done\n");
-        TDriverEvent event;
-        while (!driver.WaitEvent(100, event)) {
-        }
-    };
+    auto frames =
+        ShowFrames(kReplayFrames, kReplayColumns, kReplayRows, ReplayFrame,
+                   [](TTerminalDriver& driver, int frame) { driver.SetCursor(6, 2, frame == 4); });
     TChildOptions options;
     options.columns = kReplayColumns;
     options.rows = kReplayRows;
@@ -881,23 +892,12 @@ TEST(TerminalDriver, TheCellLeftOutAtTheCornerIsNotTakenForShown) {
                     static_cast<uint8_t>('a' + ((f + y) * 7 + x) % 26), 0x07};
         return cells;
     };
-    auto body = [&](TTerminalDriver& driver, FILE* report) {
-        for (int f = 0; f < frames; ++f) {
-            auto cells = frame(f);
-            driver.Show(cells.data(), columns, rows);
-            term::Write(kFrameMark);
-        }
-        std::fprintf(report, "done\n");
-        TDriverEvent event;
-        while (!driver.WaitEvent(100, event)) {
-        }
-    };
     TChildOptions options;
     options.columns = columns;
     options.rows = rows;
     options.term = "noxenl";
     options.terminfo = terminfo.Path();
-    TPtyChild child(options, body);
+    TPtyChild child(options, ShowFrames(frames, columns, rows, frame));
     ASSERT_TRUE(child.Started());
     ASSERT_EQ(child.ReportLine(), "done");
     const std::vector<std::string> outputs = FrameOutputs(child, frames);
