@@ -179,6 +179,16 @@ void TWholeTextFile::Reserve(size_t bytes) {
     capacity_ = bytes;
 }
 
+uint16_t OpenForReadingStatus(const std::string& path) {
+    if (path.empty()) return dosFileNotFound;
+    const int fd = OpenWithoutBlocking(path, O_RDONLY);
+    if (fd < 0) return DosStatusFromErrno(errno);
+    struct stat info {};
+    const bool directory = fstat(fd, &info) == 0 && S_ISDIR(info.st_mode);
+    close(fd);
+    return directory ? dosAccessDenied : dosOk;
+}
+
 TTextFileWriter::TTextFileWriter(size_t bufferSize)
     : buffer_(new char[std::max<size_t>(bufferSize, 1)]),
       bufferSize_(std::max<size_t>(bufferSize, 1)) {}

@@ -79,6 +79,12 @@ class TWholeTextFile {
     bool readFailed_ = false;
 };
 
+// DOS's test of whether a file exists: it is opened for reading and closed
+// again, and the DOS status of the open is returned. Any kind of file
+// counts, a device or a FIFO too (without waiting for a writer); a
+// directory is refused with dosAccessDenied, as DOS cannot open one.
+uint16_t OpenForReadingStatus(const std::string& path);
+
 // Writes a file through a buffer. The first failure sticks: later writes do
 // nothing, and Close reports it.
 class TTextFileWriter {

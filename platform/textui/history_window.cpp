@@ -1,5 +1,7 @@
 #include "history_window.h"
 
+#include <memory>
+
 #include "commands.h"
 #include "history_list.h"
 #include "scroll_bar.h"
@@ -45,8 +47,7 @@ THistoryWindow::THistoryWindow(const TRect& bounds, uint8_t historyId)
     TScrollBar* bar = StandardScrollBar(sbVertical);
     TRect r = GetExtent();
     r.Grow(-1, -1);
-    viewer = new THistoryViewer(r, nullptr, bar, historyId);
-    Insert(viewer);
+    viewer = InsertOwned(*this, std::make_unique<THistoryViewer>(r, nullptr, bar, historyId));
 }
 
 TPalette* THistoryWindow::GetPalette() const {

@@ -173,6 +173,14 @@ void TTerminalDriver::Show(const TScreenCell* cells, int columns, int rows) {
     shown_.assign(cells, cells + static_cast<size_t>(columns) * static_cast<size_t>(rows));
     shownColumns_ = columns;
     shownRows_ = rows;
+    // The last cell, left out where writing it would scroll the screen,
+    // does not show what was asked for: recorded as something else, it is
+    // written once rows moved up bring it where it can be.
+    const int lastX = columns_ - 1, lastY = rows_ - 1;
+    if (!Writable(lastX, lastY) && lastX < columns && lastY < rows)
+        shown_[static_cast<size_t>(lastY) * static_cast<size_t>(columns) +
+               static_cast<size_t>(lastX)]
+            .ch ^= 1;
 }
 
 void TTerminalDriver::Draw(const TScreenCell* cells, int columns, int rows, bool everything) {

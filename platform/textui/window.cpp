@@ -183,8 +183,12 @@ bool TWindow::ShowsAsGiven(int axis, TPoint ownerSize) const {
     int hi = pick(placement_.bounds.b);
     int room = pick(ownerSize);
     int given = pick(placement_.givenIn);
-    bool inside = lo >= 0 && hi <= room;
-    return inside || (room >= given && hi - lo <= given);
+    if (lo >= 0 && hi <= room) return true;
+    // In an owner no smaller than when they were given, bounds that reach
+    // out of it stay as they are, clipped at its edge, as long as part of
+    // the window is in it: a window the user moved partly out, or one
+    // given bigger than its owner.
+    return room >= given && lo < room && hi > 0;
 }
 
 TRect TWindow::FitBounds(TPoint ownerSize) {
@@ -218,8 +222,7 @@ TScrollBar* TWindow::StandardScrollBar(uint16_t aOptions) {
         r = TRect(r.b.x - 1, r.a.y + 1, r.b.x, r.b.y - 1);
     else
         r = TRect(r.a.x + 2, r.b.y - 1, r.b.x - 2, r.b.y);
-    auto* bar = new TScrollBar(r);
-    Insert(bar);
+    TScrollBar* bar = InsertOwned(*this, std::make_unique<TScrollBar>(r));
     if (aOptions & sbHandleKeyboard) bar->options |= ofPostProcess;
     return bar;
 }

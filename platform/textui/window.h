@@ -64,8 +64,9 @@ class TWindow : public TGroup {
     virtual bool ShrinksToFit() const { return true; }
     // Whether the own bounds can be shown as they are on one axis (0 for
     // x, 1 for y): they lie inside the owner, or the owner is no smaller
-    // than when they were given and they fitted in it then (a window the
-    // user moved partly out stays there).
+    // than when they were given and part of them lies in it (a window the
+    // user moved partly out stays there, one given bigger than its owner
+    // keeps its size and is clipped).
     bool ShowsAsGiven(int axis, TPoint ownerSize) const;
 
   private:

@@ -6,6 +6,7 @@
 #include <exception>
 #include <new>
 #include <optional>
+#include <string_view>
 
 #include "dos/command_line.h"
 #include "shell_commands.h"
@@ -41,6 +42,14 @@ void PrintUsage() {
         "the default is /dev/lp0. NO_COLOR set gives the black-and-white look.");
 }
 
+// The first argument that is a long option, where --help and --version
+// are looked for; empty when there is none.
+std::string_view FirstLongOption(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i)
+        if (IsLongOption(argv[i])) return argv[i];
+    return {};
+}
+
 // The exit code of --help and --version: 1 when their text could not be
 // written.
 int InformationWritten() {
@@ -53,11 +62,12 @@ int InformationWritten() {
 int main(int argc, char** argv) {
     std::setlocale(LC_ALL, "");
     SetCommandLine(argc, argv);
-    if (argc > 1 && std::strcmp(argv[1], "--help") == 0) {
+    const std::string_view option = FirstLongOption(argc, argv);
+    if (option == "--help") {
         PrintUsage();
         return InformationWritten();
     }
-    if (argc > 1 && std::strcmp(argv[1], "--version") == 0) {
+    if (option == "--version") {
         std::puts("tsview (Tipstream Volume 6) " TIPSTREAM_VERSION);
         return InformationWritten();
     }
@@ -78,8 +88,14 @@ int main(int argc, char** argv) {
     try {
         TTipApp app(*driver);
         app.Run();
-    } catch (const std::exception& e) {
+    } catch (const std::bad_alloc&) {
+        // Beyond what the safety pool could make good (a screen too large
+        // for the memory left, say).
         driver.reset();  // the terminal back first, so that the message shows
+        std::fputs("tsview: not enough memory to go on\n", stderr);
+        return 1;
+    } catch (const std::exception& e) {
+        driver.reset();
         std::fprintf(stderr, "tsview: %s\n", e.what());
         return 1;
     }

@@ -1,5 +1,6 @@
 #include "shell_commands.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "dos/io_status.h"
+#include "dos/visible_name.h"
 #include "find/catalogue_tips.h"
 #include "find/collection_search.h"
 #include "shell_output.h"
@@ -66,7 +68,7 @@ int ListTips() {
 // code of the failure when there is none.
 int LoadNamedTip(std::string_view name, TLineCollection& lines) {
     auto tip = CatalogueTipNamed(name);
-    if (!tip) return Fail("no tip is named " + std::string(name));
+    if (!tip) return Fail("no tip is named " + VisibleName(name));
     TTipText file = LoadTipLines(tip->baseName, lines);
     if (file.status != 0) return Fail(CannotOpen(file.path, file.status));
     return exitDone;
@@ -139,11 +141,15 @@ bool IsTitleSwitch(std::string_view arg) {
 
 }  // namespace
 
+bool IsLongOption(std::string_view argument) {
+    return argument.starts_with("--");
+}
+
 std::optional<int> RunShellCommand(int argc, char** argv) {
     std::vector<std::string_view> args(argv + 1, argv + argc);
-    bool anyOption = false;
-    for (std::string_view a : args) anyOption = anyOption || a.starts_with('-');
-    if (!anyOption) return std::nullopt;
+    // Any other argument (-c, -, +n -q ...) is the title screen's to read or
+    // to ignore, as the DOS program did.
+    if (std::none_of(args.begin(), args.end(), IsLongOption)) return std::nullopt;
 
     std::string_view command;
     std::string_view operand;
@@ -159,9 +165,11 @@ std::optional<int> RunShellCommand(int argc, char** argv) {
                 if (i + 1 >= args.size()) return Fail(std::string(a) + " needs an argument");
                 operand = args[++i];
             }
+        } else if (a == "--help" || a == "--version") {
+            return Fail(std::string(a) + " goes before every other option");
         } else if (!IsTitleSwitch(a)) {
-            return Fail((a.starts_with('-') ? "unknown option " : "unexpected argument ") +
-                        std::string(a) + "\nTry 'tsview --help'.");
+            return Fail((IsLongOption(a) ? "unknown option " : "unexpected argument ") +
+                        VisibleName(a) + "\nTry 'tsview --help'.");
         }
     }
     if (dos && command != "--listing") return Fail("--dos goes with --listing");

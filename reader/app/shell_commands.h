@@ -4,8 +4,14 @@
 #pragma once
 
 #include <optional>
+#include <string_view>
 
-// Runs the command that the arguments name. Nothing when they name none,
-// and the reader starts; otherwise the exit code: 0 done (for --find:
-// something matched), 1 nothing matched, 2 an error, told on stderr.
+// The reader's own options all begin with "--" (--help, --version, --list,
+// --show, --listing, --dos, --find); the DOS program had none.
+bool IsLongOption(std::string_view argument);
+
+// Runs the command that the arguments name. Nothing when no argument is a
+// long option, and the reader starts; otherwise the exit code: 0 done (for
+// --find: something matched), 1 nothing matched, 2 an error (an unknown
+// long option among them), told on stderr.
 std::optional<int> RunShellCommand(int argc, char** argv);

@@ -3,7 +3,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <csignal>
 
 #include "textui/cp437.h"
 
@@ -82,16 +81,6 @@ bool Cp437FromUtf8(std::string_view utf8, std::string& cp437) {
         cp437 += static_cast<char>(*byte);
     }
     return true;
-}
-
-TShellOutput::TShellOutput(int fd) : fd_(fd) {
-    // A closed pipe shows as EPIPE on the write instead of ending the
-    // program with a signal.
-    std::signal(SIGPIPE, SIG_IGN);
-}
-
-TShellOutput::~TShellOutput() {
-    std::signal(SIGPIPE, SIG_DFL);
 }
 
 void TShellOutput::Collected() {

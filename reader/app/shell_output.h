@@ -1,10 +1,13 @@
 // Standard output for the shell commands: tip text turned into UTF-8, and
 // written so that a reader that goes away (a closed pipe) ends the output
-// quietly.
+// quietly and a file that reaches the size limit is a failed write, not the
+// end of the program.
 #pragma once
 
 #include <string>
 #include <string_view>
+
+#include "dos/write_signal_guard.h"
 
 // Every byte as the glyph the viewer shows for it.
 void AppendGlyphs(std::string& out, std::string_view cp437);
@@ -18,8 +21,7 @@ bool Cp437FromUtf8(std::string_view utf8, std::string& cp437);
 
 class TShellOutput {
   public:
-    explicit TShellOutput(int fd = 1);
-    ~TShellOutput();
+    explicit TShellOutput(int fd = 1) : fd_(fd) {}
     TShellOutput(const TShellOutput&) = delete;
     TShellOutput& operator=(const TShellOutput&) = delete;
 
@@ -37,6 +39,8 @@ class TShellOutput {
   private:
     void WriteOut();
 
+    // A closed pipe shows as EPIPE on the write, the size limit as EFBIG.
+    TWriteSignalGuard writesFailQuietly_;
     int fd_;
     std::string buffer_;
     bool closed_ = false;

@@ -60,13 +60,14 @@ std::string Padded(std::string text, size_t width) {
 static std::unique_ptr<TDialog> MakeFindDialog(const std::string& initial, TInputLine*& text) {
     auto dialog = std::make_unique<TDialog>(TRect(0, 0, 50, 8), "Find");
     dialog->options |= ofCentered;
-    text = new TInputLine(TRect(3, 3, 44, 4), maxFindLength);
-    text->SetData(initial);
-    dialog->Insert(text);
-    dialog->Insert(new TLabel(TRect(2, 2, 18, 3), "~T~ext to find", text));
-    dialog->Insert(new THistory(TRect(44, 3, 47, 4), text, findHistory));
-    dialog->Insert(new TButton(TRect(13, 5, 23, 7), "~F~ind", cmOK, bfDefault));
-    dialog->Insert(new TButton(TRect(26, 5, 36, 7), "Cancel", cmCancel, bfNormal));
+    auto line = std::make_unique<TInputLine>(TRect(3, 3, 44, 4), maxFindLength);
+    line->SetData(initial);
+    text = InsertOwned(*dialog, std::move(line));
+    InsertOwned(*dialog, std::make_unique<TLabel>(TRect(2, 2, 18, 3), "~T~ext to find", text));
+    InsertOwned(*dialog, std::make_unique<THistory>(TRect(44, 3, 47, 4), text, findHistory));
+    InsertOwned(*dialog, std::make_unique<TButton>(TRect(13, 5, 23, 7), "~F~ind", cmOK, bfDefault));
+    InsertOwned(*dialog,
+                std::make_unique<TButton>(TRect(26, 5, 36, 7), "Cancel", cmCancel, bfNormal));
     text->Select();
     return dialog;
 }
@@ -96,15 +97,16 @@ static std::unique_ptr<TFoundDialog> MakeFoundDialog(const std::vector<TFoundTip
     // A scroll bar only when the rows do not all fit.
     TScrollBar* bar = nullptr;
     if (static_cast<int>(found.size()) > rows) {
-        bar = new TScrollBar(TRect(foundDialogWidth - 3, 2, foundDialogWidth - 2, 2 + rows));
-        dialog->Insert(bar);
+        bar = InsertOwned(*dialog, std::make_unique<TScrollBar>(TRect(
+                                       foundDialogWidth - 3, 2, foundDialogWidth - 2, 2 + rows)));
     }
-    list = new TFoundList(TRect(2, 2, foundDialogWidth - 3, 2 + rows), bar, found);
-    dialog->Insert(list);
+    list = InsertOwned(*dialog, std::make_unique<TFoundList>(
+                                    TRect(2, 2, foundDialogWidth - 3, 2 + rows), bar, found));
     int buttonsY = rows + 3;
-    dialog->Insert(new TButton(TRect(19, buttonsY, 29, buttonsY + 2), "~O~pen", cmOK, bfDefault));
-    dialog->Insert(
-        new TButton(TRect(33, buttonsY, 43, buttonsY + 2), "Cancel", cmCancel, bfNormal));
+    InsertOwned(*dialog, std::make_unique<TButton>(TRect(19, buttonsY, 29, buttonsY + 2), "~O~pen",
+                                                   cmOK, bfDefault));
+    InsertOwned(*dialog, std::make_unique<TButton>(TRect(33, buttonsY, 43, buttonsY + 2), "Cancel",
+                                                   cmCancel, bfNormal));
     list->Select();
     return dialog;
 }

@@ -26,11 +26,10 @@ bool WriteListing(const std::string& fileName, const TTipViewer& viewer) {
     InListing = false;
     // A FIFO whose reader goes, or the file size limit, fails the write.
     TWriteSignalGuard writesFailQuietly;
-    TTextFileReader existing;
-    if (existing.Open(fileName) == 0) {
+    // Opening for reading is the test: a device or a FIFO exists too.
+    if (OpenForReadingStatus(fileName) == 0) {
         uint16_t answer = MessageBox(NameForScreen(fileName) + " exists. Overwrite?",
                                      mfWarning | mfYesButton | mfNoButton | mfCancelButton);
-        existing.Close();
         if (answer != cmYes) return true;
     }
     TTextFileWriter ListingFile;

@@ -81,7 +81,7 @@ TTipWindow::TTipWindow(const TRect& bounds, std::string_view aTitle, int slot,
     r.Grow(-1, -1);
     TScrollBar* h = StandardScrollBar(sbHorizontal | sbHandleKeyboard);
     TScrollBar* v = StandardScrollBar(sbVertical | sbHandleKeyboard);
-    Insert(new TTipViewer(r, h, v, baseName));
+    InsertOwned(*this, std::make_unique<TTipViewer>(r, h, v, baseName));
 }
 
 void TTipWindow::Release(int slot) {

@@ -62,6 +62,21 @@ TEST(Faults, ASmallMemoryLimitGivesTheMessageAndTheReaderGoesOn) {
     EXPECT_TRUE(t.WaitFor("EXIT=0"));
 }
 
+// Memory that the safety pool cannot make good ends the reader with a
+// message in words, the terminal given back first.
+TEST(Faults, MemoryThatRunsOutForGoodEndsTheReaderWithAWordedMessage) {
+    if (SanitizedBuild()) GTEST_SKIP() << "the sanitizers need far more address space";
+    ScratchFolder dir;
+    TmuxSession t("cd " + dir.Path() + " && ulimit -v 11000 && " + utf8Terminal + " " +
+                  TsviewPath() + " +n 2> errors");
+    ASSERT_TRUE(t.WaitFor("Welcome to Tipstream"));
+    // A screen of two million cells does not fit in what is left.
+    t.Tmux("resize-window -t 0 -x 2000 -y 1000");
+    ASSERT_TRUE(t.WaitFor("EXIT=1")) << t.Screen().substr(0, 400);
+    EXPECT_EQ(dir.Read("errors"), "tsview: not enough memory to go on\n");
+    EXPECT_EQ(t.Format("#{alternate_on}"), "0");
+}
+
 TEST(Faults, ControlBytesOfATipNeverReachTheTerminal) {
     ScratchFolder dir;
     dir.File("TSDOS000.TIP", "A\x1B[2J\x1B]0;pwned\x07 \x01\x0E end\r\n");

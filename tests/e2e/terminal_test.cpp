@@ -2,6 +2,7 @@
 // shell's job control, and the decisions the title screen and the desktop
 // make alike for the colours, the character set and terminals that cannot
 // be driven.
+#include <cctype>
 #include <string>
 
 #include "e2e_support.h"
@@ -29,6 +30,22 @@ void TypeLine(TmuxSession& t, const std::string& line) {
 }
 
 }  // namespace
+
+// The shells of these tests keep to their session's folder: its home, its
+// socket, no history written anywhere.
+TEST(JobControl, AShellInThePaneLivesInTheSessionsFolder) {
+    // Wide enough for a long $TMPDIR on one line.
+    TmuxSession t("env PS1='$ ' bash --norc --noprofile -i", 300, 10);
+    ASSERT_TRUE(t.WaitFor("$"));
+    const std::string socket = t.File("socket");
+    const std::string folder = socket.substr(0, socket.rfind('/'));
+    // Printed upper case, so that the command line itself never matches.
+    TypeLine(t, "echo \"home=$HOME history=$HISTFILE\" | tr a-z A-Z");
+    std::string expected = "HOME=" + folder + " HISTORY=/DEV/NULL";
+    for (char& c : expected) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    EXPECT_TRUE(t.WaitFor(expected)) << t.Screen();
+    EXPECT_TRUE(Exists(socket));
+}
 
 TEST(JobControl, AStoppedReaderGivesTheTerminalBackAndComesBackWhole) {
     ScratchFolder dir;

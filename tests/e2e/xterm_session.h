@@ -139,10 +139,13 @@ class TXtermSession {
         int fds[2];
         if (pipe2(fds, O_CLOEXEC) != 0) return;
         // -noreset: a server that resets when its last client goes would
-        // write its number again, to a pipe no longer read.
-        // -fbdir: the screen's pixels in a file, for the colours xterm drew.
-        server_ = Spawn({"Xvfb", "-displayfd", "3", "-noreset", "-screen", "0", "1024x768x24",
-                         "-nolisten", "tcp", "-fbdir", dir_.Path()},
+        // write its number again, to a pipe no longer read. No lock file
+        // and no socket in /tmp: the server listens on an abstract socket
+        // alone, and a number taken there makes it try the next. -fbdir:
+        // the screen's pixels in a file, for the colours xterm drew.
+        server_ = Spawn({"Xvfb", "-displayfd", "3", "-noreset", "-nolock", "-screen", "0",
+                         "1024x768x24", "-nolisten", "tcp", "-nolisten", "unix", "-fbdir",
+                         dir_.Path()},
                         fds[1], dir_.Path() + "/server");
         close(fds[1]);
         // The number and a newline, written apart; the pipe stays open, as
@@ -199,8 +202,10 @@ class TXtermSession {
     // into a terminal of the same size whose screen can be read.
     std::string Screen() const {
         dir_.File("replay", WithRepeatsSpelledOut(Log()));
+        // The server's socket in the scratch folder, its home there too.
         const std::string tmux =
-            "tmux -u -L tipstream-xterm-" + std::to_string(getpid()) + " -f /dev/null ";
+            "env HOME=" + TmuxSession::Quote(dir_.Path()) + " HISTFILE=/dev/null tmux -u -S " +
+            TmuxSession::Quote(dir_.Path() + "/replay.socket") + " -f /dev/null ";
         const std::string play =
             "cat " + dir_.Path() + "/replay; " + tmux + "wait-for -S replayed; sleep 30";
         Output("LANG=C.UTF-8 " + tmux + "new-session -d -x 80 -y 25 " + TmuxSession::Quote(play));

@@ -7,7 +7,9 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
+#include "app/shell_commands.h"
 #include "app_session.h"
 #include "tips/listing_export.h"
 #include "tips/tip_viewer.h"
@@ -104,8 +106,8 @@ TEST(ShellCommands, FindPrintsNameLineAndTextLikeGrep) {
     TipDirectory dir;
     Result r = RunIn(dir.Path(), tsview + " --find drvready");
     EXPECT_EQ(r.code, 0) << r.err;
-    EXPECT_NE(r.out.find("\nTSUTL005:77:DRVREADY\n"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("\nTSUTL005:114:drvready\n"), std::string::npos);
+    EXPECT_NE(r.out.find("\nTSUTL005:83:DRVREADY\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\nTSUTL005:120:drvready\n"), std::string::npos);
     EXPECT_EQ(r.out.find("TSHLP000"), std::string::npos);
     // The tips come in catalogue order, the order of --list.
     std::string list = RunIn(dir.Path(), tsview + " --list").out;
@@ -168,13 +170,26 @@ TEST(ShellCommands, ErrorsTellWhatIsWrongAndExitWithTwo) {
         {"--listing TSDOS001 --dos", "cannot open TSDOS001.TIP"},
         {"--find CHKDSK", "cannot open TSDOS000.TIP"},
         {"--frobnicate", "unknown option --frobnicate"},
+        {"--", "unknown option --"},
+        {"+n --bogus", "unknown option --bogus"},
         {"--list extra", "unexpected argument extra"},
-        {"-x", "unknown option -x"},
+        {"--list -x", "unexpected argument -x"},
+        {"--list --help", "--help goes before every other option"},
         {"--show", "--show needs an argument"},
         {"--dos", "--dos goes with --listing"},
         {"--list --find x", "give one of"},
         {"--find ''", "--find needs a text"},
         {"--find '\u4E2D'", "the text to find has characters"},
+    };
+    // What came in as an argument is shown escaped: no title set, no
+    // screen cleared, no text turned around.
+    const std::string title = "\"$(printf '\\033]2;PWNED\\007')\"";
+    const std::string clear = "\"$(printf '\\033[2J')\"";
+    const std::string turned = "\"$(printf 'a\\342\\200\\256b')\"";
+    Case escaped[] = {
+        {"--show " + title, "no tip is named \\033]2;PWNED\\a\n"},
+        {"--bogus" + clear, "unknown option --bogus\\033[2J\n"},
+        {"--list " + turned, "unexpected argument a\\342\\200\\256b\n"},
     };
     for (const Case& c : cases) {
         Result r = RunIn(dir.Path(), lonely + " " + c.args);
@@ -182,10 +197,44 @@ TEST(ShellCommands, ErrorsTellWhatIsWrongAndExitWithTwo) {
         EXPECT_NE(r.err.find("tsview: " + c.message), std::string::npos) << c.args << ": " << r.err;
         EXPECT_EQ(r.out, "") << c.args;
     }
-    // A full disk is an error too.
+    for (const Case& c : escaped) {
+        Result r = RunIn(dir.Path(), lonely + " " + c.args);
+        EXPECT_EQ(r.code, 2) << c.args;
+        EXPECT_NE(r.err.find("tsview: " + c.message), std::string::npos) << c.args << ": " << r.err;
+        EXPECT_EQ(r.err.find('\x1b'), std::string::npos) << c.args;
+        EXPECT_EQ(r.err.find("\u202E"), std::string::npos) << c.args;
+    }
+    // A full disk is an error too, and so is the file size limit.
     Result full = RunIn(dir.Path(), tsview + " --list > /dev/full");
     EXPECT_EQ(full.code, 2);
     EXPECT_NE(full.err.find("cannot write the output"), std::string::npos) << full.err;
+    Result limited = RunIn(dir.Path(), "ulimit -f 1; " + tsview + " --show TSUTL005 > big.txt");
+    EXPECT_EQ(limited.code, 2);
+    EXPECT_EQ(limited.err, "tsview: cannot write the output: File too large\n");
+}
+
+// Only long options make a shell command. Every other argument is the
+// title screen's: the reader starts, as the DOS program did.
+TEST(ShellCommands, ArgumentsWithoutALongOptionStartTheReader) {
+    const std::vector<std::vector<std::string>> readerStarts = {
+        {"-c"}, {"-n"}, {"-"}, {"+n", "-q"}, {"+E"}, {"-x", "+n"}, {"list"}, {"+h", "-"},
+    };
+    for (const auto& arguments : readerStarts) {
+        std::vector<std::string> words = {"tsview"};
+        words.insert(words.end(), arguments.begin(), arguments.end());
+        std::vector<char*> argv;
+        for (std::string& w : words) argv.push_back(w.data());
+        EXPECT_EQ(RunShellCommand(static_cast<int>(argv.size()), argv.data()), std::nullopt)
+            << testing::PrintToString(arguments);
+    }
+    // --help and --version count wherever they are the first long option.
+    TipDirectory dir;
+    Result help = RunIn(dir.Path(), tsview + " -c --help");
+    EXPECT_EQ(help.code, 0);
+    EXPECT_EQ(help.out.rfind("Usage: tsview", 0), 0u) << help.out;
+    Result version = RunIn(dir.Path(), tsview + " +n --version");
+    EXPECT_EQ(version.code, 0);
+    EXPECT_EQ(version.out.rfind("tsview (Tipstream Volume 6)", 0), 0u) << version.out;
 }
 
 TEST(ShellCommands, AClosedPipeEndsTheOutputQuietly) {

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -87,11 +88,43 @@ TEST(WriteListing, AsksBeforeReplacingAFile) {
     }
 }
 
+// Opening for reading is the test of existence: a device or a FIFO that
+// opens is asked about like a file; a directory does not open.
+TEST(WriteListing, ADeviceOrAFifoIsAnExistingFile) {
+    struct Case {
+        const char* name;
+        std::string path;  // relative: made in the scratch folder
+        bool yes;
+        bool asked;
+        bool result;
+    } cases[] = {
+        {"a device, Yes: the write fails", "/dev/full", true, true, false},
+        {"a device, No", "/dev/full", false, true, true},
+        {"a FIFO without a writer, No", "fifo", false, true, true},
+        {"a directory", "folder", true, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TipDirectory dir;
+        AppSession s;
+        auto viewer = LoadViewer(dir, B + "\r\nline\r\n");
+        ASSERT_EQ(mkfifo((dir.Path() / "fifo").c_str(), 0600), 0);
+        ASSERT_EQ(mkdir((dir.Path() / "folder").c_str(), 0700), 0);
+        std::string out = c.path.starts_with('/') ? c.path : (dir.Path() / c.path).string();
+        s.PastWelcome();
+        std::optional<bool> result;
+        s.screen.Then([&] { result = WriteListing(out, *viewer); });
+        s.screen.Then([&] { EXPECT_EQ(s.screen.Contains("exists. Overwrite?"), c.asked); });
+        if (c.asked) s.screen.Key(c.yes ? kbEnter : kbEsc);
+        s.Run();
+        EXPECT_EQ(result, c.result);
+    }
+}
+
 TEST(WriteListing, FailuresAreReported) {
     TipDirectory dir;
     auto viewer = LoadViewer(dir, B + "\r\nline\r\n");
     EXPECT_FALSE(WriteListing((dir.Path() / "missing" / "x.txt").string(), *viewer));
-    EXPECT_FALSE(WriteListing("/dev/full", *viewer)) << "a write or the close fails";
     ::mkdir((dir.Path() / "ro").c_str(), 0555);
     if (::geteuid() != 0) {
         EXPECT_FALSE(WriteListing((dir.Path() / "ro" / "x.txt").string(), *viewer));
@@ -137,7 +170,13 @@ TEST(WriteListing, AFifoWhoseReaderGoesIsAFailedWriteNotTheEnd) {
         (void)!read(reader, some, sizeof some);
         close(reader);
     });
-    bool written = WriteListing(fifo, *viewer);
+    // The FIFO exists: Yes to the question.
+    AppSession s;
+    s.PastWelcome();
+    bool written = true;
+    s.screen.Then([&] { written = WriteListing(fifo, *viewer); });
+    s.screen.Key(kbEnter);
+    s.Run();
     goesAway.join();
     EXPECT_FALSE(written);
 }

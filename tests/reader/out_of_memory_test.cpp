@@ -5,9 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <new>
+#include <vector>
 
 #include "app_session.h"
+#include "find/catalogue_tips.h"
+#include "find/find_dialogs.h"
 #include "replaced_allocation.h"
 #include "textui/memory.h"
 #include "textui/menu_view.h"
@@ -24,6 +28,13 @@ bool onlyAfterFramework = false;
 // the menu bar is in the application: what comes next is the greeting.
 bool counting() {
     return onlyAfterFramework ? TProgram::menuBar && TProgram::menuBar->owner : true;
+}
+
+// From now on, allocation k finds memory exhausted.
+void FailAllocation(long k) {
+    allocations = 0;
+    failAt = k;
+    failed = false;
 }
 }  // namespace
 
@@ -85,9 +96,7 @@ TEST(OutOfMemory, RunningOutWhileTheWelcomeIsBuiltIsReportedAndTheReaderGoesOn) 
         AppSession s;
         Driver driver{s};
         driver.Next();
-        allocations = 0;
-        failAt = k;
-        failed = false;
+        FailAllocation(k);
         bool built = true;
         try {
             s.Start();
@@ -118,9 +127,7 @@ TEST(OutOfMemory, ATipThatRunsOutWhileLoadingKeepsWhatItReadAndLeaksNothing) {
     for (long k = 1;; ++k) {
         SCOPED_TRACE(k);
         long before = alive;
-        allocations = 0;
-        failAt = k;
-        failed = false;
+        FailAllocation(k);
         try {
             auto viewer = LoadViewer(dir, tip);
             failAt = 0;
@@ -133,5 +140,85 @@ TEST(OutOfMemory, ATipThatRunsOutWhileLoadingKeepsWhatItReadAndLeaksNothing) {
         failAt = 0;
         EXPECT_EQ(alive, before);
         if (!failed) break;
+    }
+}
+
+TEST(OutOfMemory, ATipWindowThatRunsOutWhileItIsBuiltLeaksNothing) {
+    TipDirectory dir;
+    dir.Write("TSDOS000.TIP", "Reduce Your Waste\r\n\r\nText.\r\n");
+    delete TTipWindow::New("Reduce Your Waste", "TSDOS000");  // what is made once
+    // Each allocation of the window, its frame, scroll bars and viewer
+    // fails in turn, the insertions among them.
+    for (long k = 1;; ++k) {
+        SCOPED_TRACE(k);
+        long before = alive;
+        FailAllocation(k);
+        try {
+            delete TTipWindow::New("Reduce Your Waste", "TSDOS000");
+        } catch (const std::bad_alloc&) {
+        }
+        failAt = 0;
+        EXPECT_EQ(alive, before);
+        EXPECT_EQ(OpenWindows, 0);
+        EXPECT_FALSE(SlotInUse[1]);
+        if (!failed) break;
+    }
+}
+
+namespace {
+
+// In a reader session, runs ask once to make what is made once, then again
+// with allocation k from its start failing. Esc ends what it shows then:
+// the dialog, or the out-of-memory message when the dialog was not built.
+struct TFailedDialog {
+    bool failed = false;
+    bool outsideTheBuilding = false;  // the failure escaped: the dialog ran
+    long leaked = 0;
+};
+
+TFailedDialog RunOutWhileAsking(long k, const std::function<void()>& ask) {
+    TipDirectory tips;
+    AppSession s;
+    s.PastWelcome();
+    TFailedDialog result;
+    s.screen.Then([&] {
+        ask();
+        long before = alive;
+        FailAllocation(k);
+        try {
+            ask();
+        } catch (const std::bad_alloc&) {
+            result.outsideTheBuilding = true;
+        }
+        failAt = 0;
+        RestoreSafetyPool();
+        result.failed = failed;
+        result.leaked = alive - before;
+    });
+    s.screen.Key(kbEsc).Key(kbEsc);
+    s.Run();
+    return result;
+}
+
+}  // namespace
+
+TEST(OutOfMemory, TheFindDialogsThatRunOutWhileTheyAreBuiltLeakNothing) {
+    std::vector<TFoundTip> found;
+    for (const TCatalogueTip& tip : CatalogueTips())
+        if (found.size() < 12) found.push_back({&tip, 1});  // more rows than fit: a scroll bar
+    const std::function<void()> dialogs[] = {[] { AskFindText("chkdsk"); },
+                                             [&] { ChooseFoundTip(found); }};
+    for (const auto& ask : dialogs) {
+        SCOPED_TRACE(&ask == dialogs ? "the text to find" : "the tips found");
+        int built = 0;
+        for (long k = 1;; ++k) {
+            SCOPED_TRACE(k);
+            TFailedDialog run = RunOutWhileAsking(k, ask);
+            if (!run.failed || run.outsideTheBuilding) break;
+            EXPECT_EQ(run.leaked, 0);
+            ++built;
+        }
+        // The dialog, its views and their insertions.
+        EXPECT_GE(built, 6);
     }
 }

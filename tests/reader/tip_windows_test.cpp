@@ -88,6 +88,42 @@ TEST(TipWindows, NineSlotsThenTheMaximumMessageAndSlotReuse) {
     for (int k = 1; k <= 9; ++k) EXPECT_FALSE(SlotInUse[k]);
 }
 
+// Every window is 63 columns wide: on a narrower screen it keeps its width
+// and its slot's place, and the screen's edge clips it.
+TEST(TipWindows, OnANarrowScreenWindowsKeepTheirPlaceAndAreClipped) {
+    AppSession s(50, 25);
+    TipDirectory tips;
+    tips.Write("TSDOS000.TIP", "Reduce Your Waste\r\n\r\nText.\r\n");
+    tips.Write("TSHLP000.TIP", "Tipstream Volume 6 Help\r\n");
+    s.PastWelcome();
+    OpenFirstDosTip(s.screen);
+    OpenFirstDosTip(s.screen);
+    s.screen.Then([&] {
+        EXPECT_EQ(FrontWindowBounds(), TRect(1, 1, 64, 23));
+        // Slot 2's frame from column 1 (screen row 2) to the screen's
+        // edge, where its top border goes on; slot 1 behind it from 0.
+        EXPECT_EQ(s.screen.Cell(1, 2).ch, 0xC9);
+        EXPECT_EQ(s.screen.Cell(49, 2).ch, 0xCD);
+        EXPECT_EQ(s.screen.Cell(0, 1).ch, 0xDA);
+        EXPECT_EQ(s.screen.Cell(49, 1).ch, 0xC4);
+    });
+    // The help window is centred on the desktop: (50 - 63) / 2 is -6.
+    s.screen.Key(kbF1).Then([&] {
+        EXPECT_EQ(FrontWindowBounds(), TRect(-6, 0, 57, 23));
+        EXPECT_TRUE(s.screen.Contains(" Tipstream Volume 6 Help "));
+    });
+    // Zoom fits the window to the desktop and gives its own bounds back.
+    s.screen.Key(kbF6).Key(kbF6).Then([] { EXPECT_EQ(FrontWindowBounds(), TRect(1, 1, 64, 23)); });
+    s.screen.Key(kbF5).Then([] { EXPECT_EQ(FrontWindowBounds(), TRect(0, 0, 50, 23)); });
+    s.screen.Key(kbF5).Then([] { EXPECT_EQ(FrontWindowBounds(), TRect(1, 1, 64, 23)); });
+    // A screen that grows shows it as it is; one that shrinks further
+    // fits it in; and back at 50 columns it is clipped again.
+    s.screen.Resize(80, 25).Then([] { EXPECT_EQ(FrontWindowBounds(), TRect(1, 1, 64, 23)); });
+    s.screen.Resize(40, 25).Then([] { EXPECT_EQ(FrontWindowBounds(), TRect(0, 1, 40, 23)); });
+    s.screen.Resize(50, 25).Then([] { EXPECT_EQ(FrontWindowBounds(), TRect(1, 1, 64, 23)); });
+    s.Run();
+}
+
 TEST(TipWindows, MissingFileLeavesNoWindowAndNoSlot) {
     AppSession s;
     TipDirectory tips;

@@ -1,7 +1,9 @@
 // A program in the pane of a tmux server of its own: keys go in as a
 // terminal sends them, the screen and everything written to the pane come
 // back as text. The server, its socket and its files live in a folder of the
-// session's own, removed with it.
+// session's own, removed with it; that folder is the home of the server and
+// of every shell in its panes, and a shell keeps no history file
+// (HISTFILE=/dev/null), so nothing outside the folder changes.
 //
 // Waiting: nothing here pauses for a fixed time. Keys are queued in the
 // terminal and the program takes them in order, so a test sends what it
@@ -114,8 +116,9 @@ class TmuxSession {
 
     // Any tmux command on this session's server; what it printed.
     std::string Tmux(const std::string& args) const {
-        const std::string command =
-            "tmux -S " + Quote(File("socket")) + " -f /dev/null " + args + " 2>/dev/null";
+        const std::string command = "HOME=" + Quote(folder_->Path()) +
+                                    " HISTFILE=/dev/null tmux -S " + Quote(File("socket")) +
+                                    " -f /dev/null " + args + " 2>/dev/null";
         std::string out;
         if (FILE* pipe = ::popen(command.c_str(), "r")) {
             char buffer[4096];

@@ -41,6 +41,14 @@ struct Dialog {
     TPoint InfoLine(int row) const {
         return DialogSession::OnScreen(*dialog, *dialog->infoPane, {1, row});
     }
+    // The first line of the information as shown, without the blanks
+    // after it: the directory's end and the wildcard, however long a
+    // $TMPDIR the scratch folder lies in.
+    std::string PathShown(const THeadlessDriver& screen) const {
+        TPoint p = InfoLine(0);
+        std::string text = screen.Text(p.x, p.y, dialog->infoPane->size.x - 2);
+        return text.substr(0, text.find_last_not_of(' ') + 1);
+    }
     std::vector<std::string> Shown(const THeadlessDriver& screen, int rows) const {
         std::vector<std::string> names;
         for (int r = 0; r < rows; ++r) {
@@ -57,6 +65,11 @@ struct Dialog {
     }
     std::unique_ptr<TFileDialog> dialog;
 };
+
+// The last component of a path.
+std::string Leaf(const std::string& path) {
+    return "/" + path.substr(path.rfind('/') + 1);
+}
 
 // Where the screen shows a text, for clicks.
 TPoint Where(const THeadlessDriver& screen, std::string_view text) {
@@ -78,9 +91,9 @@ TEST(FileDialog, ShowsTheListingAndATypedNameEndsWithItsAbsolutePath) {
                   (std::vector<std::string>{"../", "sub/", "alpha.txt", "beta.bat", "README", ""}));
         EXPECT_FALSE(s.screen.Contains("hidden"));
         EXPECT_FALSE(s.screen.Contains(".config"));
-        TPoint info = d.InfoLine(0);
-        EXPECT_EQ(s.screen.Text(info.x, info.y, static_cast<int>(t.Path().size()) + 4),
-                  t.Path() + "/*.*");
+        EXPECT_EQ(d.dialog->infoPane->PathLine(), t.Path() + "/*.*");
+        EXPECT_TRUE(d.PathShown(s.screen).ends_with(Leaf(t.Path()) + "/*.*"))
+            << d.PathShown(s.screen);
         EXPECT_EQ(d.dialog->fileName->GetData(), "*.*");
         EXPECT_TRUE(d.dialog->fileName->GetState(sfFocused));
     });
@@ -151,9 +164,9 @@ TEST(FileDialog, EntersDirectoriesByKeyboardAndGoesBackUp) {
     s.screen.Key(kbTab).Key(kbDown).Key(kbEnter).Then([&] {
         EXPECT_EQ(d.dialog->Directory(), t / "sub");
         EXPECT_EQ(d.Shown(s.screen, 3), (std::vector<std::string>{"../", "inner.txt", ""}));
-        TPoint info = d.InfoLine(0);
-        EXPECT_EQ(s.screen.Text(info.x, info.y, static_cast<int>(t.Path().size()) + 8),
-                  t.Path() + "/sub/*.*");
+        EXPECT_EQ(d.dialog->infoPane->PathLine(), t.Path() + "/sub/*.*");
+        EXPECT_TRUE(d.PathShown(s.screen).ends_with(Leaf(t.Path()) + "/sub/*.*"))
+            << d.PathShown(s.screen);
         EXPECT_EQ(d.dialog->fileName->GetData(), "*.*");
         EXPECT_TRUE(d.dialog->fileList->GetState(sfFocused));
     });
@@ -444,15 +457,13 @@ TEST(FileDialog, HistoryRemembersWholeNamesAcrossDialogs) {
     }
     EXPECT_EQ(HistoryOf(listingHistory),
               (std::vector<std::string>{t / "first.txt", t / "alpha.txt"}));
-    // A later dialog in another directory picks the same file.
+    // A later dialog in another directory picks the same files, whole
+    // however long the scratch folder's path (longer than the input line
+    // under a long $TMPDIR), the last one first.
     Dialog d(t / "sub/*.*");
-    TPoint line = DialogSession::OnScreen(*d.dialog, *d.dialog->fileName, {1, 0});
-    s.screen.Key(kbDown).Then([&] {
-        int shown = static_cast<int>(t.Path().size()) + 10;
-        EXPECT_EQ(s.screen.Text(line.x, line.y, shown).substr(0, static_cast<size_t>(shown)),
-                  (t / "alpha.txt").substr(0, static_cast<size_t>(shown)));
-    });
     s.screen.Key(kbDown).Key(kbEnter).Then(
+        [&] { EXPECT_EQ(d.dialog->fileName->GetData(), t / "alpha.txt"); });
+    s.screen.Key(kbDown).Key(kbDown).Key(kbEnter).Then(
         [&] { EXPECT_EQ(d.dialog->fileName->GetData(), t / "first.txt"); });
     s.screen.Key(kbEnter);
     EXPECT_EQ(s.Run(d.dialog.get()), cmFileOpen);

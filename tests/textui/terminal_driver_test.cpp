@@ -442,14 +442,19 @@ constexpr const char* kMetaSendsEscapeOn = "\x1b[?1036h";
 constexpr const char* kMetaSendsEscapeOff = "\x1b[?1036l";
 
 // Terminal types of the test's own, in a terminfo directory it owns:
-// nocup cannot place the cursor, sixteen is xterm with 16 colours.
+// nocup cannot place the cursor, sixteen is xterm with 16 colours, noxenl
+// wraps (and at the last cell scrolls) as soon as its last column is
+// written, strparam is broken: its cursor address takes a string.
 class TScratchTerminfo {
   public:
     TScratchTerminfo() {
         const std::string source = folder_.File(
             "types.src",
             "nocup|a terminal without cursor addressing,\n\tcols#80, lines#24, bel=^G,\n"
-            "sixteen|xterm with 16 colours,\n\tcolors#16, pairs#256, use=xterm-256color,\n");
+            "sixteen|xterm with 16 colours,\n\tcolors#16, pairs#256, use=xterm-256color,\n"
+            "noxenl|xterm whose margin wraps at once,\n\txenl@, use=xterm-256color,\n"
+            "strparam|xterm whose cursor address takes a string,\n"
+            "\tcup=\\E[%p1%s;%p2%dH, use=xterm-256color,\n");
         made_ =
             std::system(
                 ("tic -x -o '" + folder_.Path() + "' '" + source + "' 2>/dev/null").c_str()) == 0;
@@ -761,14 +766,17 @@ std::vector<TScreenCell> ReplayFrame(int frame) {
     return cells;
 }
 
-// The frames through a driver on a pseudo-terminal, TMUX set to `tmux`
-// (unset for null), and what the terminal then shows, frame by frame.
-void ReplayFramesOnce(const char* tmux, bool repeatsWide) {
-    auto frames = [](TTerminalDriver& driver, FILE* report) {
-        for (int frame = 0; frame < kReplayFrames; ++frame) {
-            auto cells = ReplayFrame(frame);
-            driver.SetCursor(6, 2, frame == 4);
-            driver.Show(cells.data(), kReplayColumns, kReplayRows);
+// A child that shows the frames one after the other, each ended by
+// kFrameMark (beforeEach runs before each is shown), reports "done" and
+// waits for a key.
+TChildBody ShowFrames(int frames, int columns, int rows,
+                      std::function<std::vector<TScreenCell>(int)> frame,
+                      std::function<void(TTerminalDriver&, int)> beforeEach = nullptr) {
+    return [=](TTerminalDriver& driver, FILE* report) {
+        for (int f = 0; f < frames; ++f) {
+            auto cells = frame(f);
+            if (beforeEach) beforeEach(driver, f);
+            driver.Show(cells.data(), columns, rows);
             term::Write(kFrameMark);
         }
         std::fprintf(report, "done\n");
@@ -776,13 +784,11 @@ void ReplayFramesOnce(const char* tmux, bool repeatsWide) {
         while (!driver.WaitEvent(100, event)) {
         }
     };
-    TChildOptions options;
-    options.columns = kReplayColumns;
-    options.rows = kReplayRows;
-    options.tmux = tmux;
-    TPtyChild child(options, frames);
-    ASSERT_TRUE(child.Started());
-    ASSERT_EQ(child.ReportLine(), "done");
+}
+
+// What the child sent for each of its frames, each frame ended by
+// kFrameMark; fewer when the marks did not all come in time.
+std::vector<std::string> FrameOutputs(TPtyChild& child, int frames) {
     auto marks = [&] {
         size_t count = 0;
         for (size_t at = child.Output().find(kFrameMark); at != std::string::npos;
@@ -791,27 +797,45 @@ void ReplayFramesOnce(const char* tmux, bool repeatsWide) {
         return count;
     };
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (marks() < kReplayFrames && std::chrono::steady_clock::now() < deadline)
+    while (marks() < static_cast<size_t>(frames) && std::chrono::steady_clock::now() < deadline)
         child.DrainTerminal(20);
-    ASSERT_EQ(marks(), static_cast<size_t>(kReplayFrames));
-    const std::string output = child.Output();
+    const std::string& output = child.Output();
+    std::vector<std::string> outputs;
+    // The frames follow the questions to the terminal, whose probes the
+    // first frame draws over.
+    const size_t asked = output.find("\x1b[c");
+    const size_t first = asked == std::string::npos ? 0 : asked + 3;
+    for (size_t from = first, mark; (mark = output.find(kFrameMark, from)) != std::string::npos;
+         from = mark + std::strlen(kFrameMark))
+        outputs.push_back(output.substr(from, mark - from));
+    return outputs;
+}
+
+// The frames through a driver on a pseudo-terminal, TMUX set to `tmux`
+// (unset for null), and what the terminal then shows, frame by frame.
+void ReplayFramesOnce(const char* tmux, bool repeatsWide) {
+    auto frames =
+        ShowFrames(kReplayFrames, kReplayColumns, kReplayRows, ReplayFrame,
+                   [](TTerminalDriver& driver, int frame) { driver.SetCursor(6, 2, frame == 4); });
+    TChildOptions options;
+    options.columns = kReplayColumns;
+    options.rows = kReplayRows;
+    options.tmux = tmux;
+    TPtyChild child(options, frames);
+    ASSERT_TRUE(child.Started());
+    ASSERT_EQ(child.ReportLine(), "done");
+    const std::vector<std::string> outputs = FrameOutputs(child, kReplayFrames);
+    ASSERT_EQ(outputs.size(), static_cast<size_t>(kReplayFrames));
 
     TReplayedScreen screen(kReplayColumns, kReplayRows);
     std::map<uint8_t, std::string> styleOfAttr;
     bool scrolled = false, repeated = false, movedAlong = false;
-    // The frames follow the questions to the terminal, whose probes the
-    // first frame draws over.
-    size_t from = output.find("\x1b[c");
-    ASSERT_NE(from, std::string::npos) << "the terminal was not asked";
-    from += 3;
     for (int frame = 0; frame < kReplayFrames; ++frame) {
-        const size_t mark = output.find(kFrameMark, from);
-        const std::string bytes = output.substr(from, mark - from);
+        const std::string& bytes = outputs[static_cast<size_t>(frame)];
         scrolled |= frame > 0 && HasCsi(bytes, 'r');
         repeated |= HasCsi(bytes, 'b');
         movedAlong |= HasCsi(bytes, 'C');
         screen.Feed(bytes);
-        from = mark + std::strlen(kFrameMark);
         const auto cells = ReplayFrame(frame);
         for (int y = 0; y < kReplayRows; ++y) {
             for (int x = 0; x < kReplayColumns; ++x) {
@@ -853,6 +877,53 @@ TEST(TerminalDriver, ChangedFramesReproduceTheScreenExactly) {
         SCOPED_TRACE(c.tmux ? "inside tmux" : "on the terminal itself");
         ReplayFramesOnce(c.tmux, c.repeatsWide);
     }
+}
+
+// Where writing the last cell would scroll the screen (am without xenl),
+// the driver leaves that cell out. When the rows move up, what the
+// terminal had there moves with them, and is drawn over: no stale cell.
+TEST(TerminalDriver, TheCellLeftOutAtTheCornerIsNotTakenForShown) {
+    TScratchTerminfo terminfo;
+    if (!terminfo.Made()) GTEST_SKIP() << "tic could not build the test's terminal types";
+    constexpr int columns = 20, rows = 6, frames = 5;
+    // Row y of frame f shows line f + y, in every column: each frame is the
+    // one before moved up by a row.
+    auto frame = [](int f) {
+        std::vector<TScreenCell> cells(static_cast<size_t>(columns * rows));
+        for (int y = 0; y < rows; ++y)
+            for (int x = 0; x < columns; ++x)
+                cells[static_cast<size_t>(y * columns + x)] = {
+                    static_cast<uint8_t>('a' + ((f + y) * 7 + x) % 26), 0x07};
+        return cells;
+    };
+    TChildOptions options;
+    options.columns = columns;
+    options.rows = rows;
+    options.term = "noxenl";
+    options.terminfo = terminfo.Path();
+    TPtyChild child(options, ShowFrames(frames, columns, rows, frame));
+    ASSERT_TRUE(child.Started());
+    ASSERT_EQ(child.ReportLine(), "done");
+    const std::vector<std::string> outputs = FrameOutputs(child, frames);
+    ASSERT_EQ(outputs.size(), static_cast<size_t>(frames));
+    TReplayedScreen screen(columns, rows);
+    bool scrolled = false;
+    for (int f = 0; f < frames; ++f) {
+        scrolled |= f > 0 && HasCsi(outputs[static_cast<size_t>(f)], 'r');
+        screen.Feed(outputs[static_cast<size_t>(f)]);
+        const auto cells = frame(f);
+        for (int y = 0; y < rows; ++y)
+            for (int x = 0; x < columns; ++x) {
+                if (x == columns - 1 && y == rows - 1) continue;  // never written
+                EXPECT_EQ(screen.Glyph(x, y),
+                          std::string(
+                              1, static_cast<char>(cells[static_cast<size_t>(y * columns + x)].ch)))
+                    << "frame " << f << " at " << x << "," << y;
+            }
+    }
+    EXPECT_TRUE(scrolled) << "the rows were moved by the terminal";
+    child.Type("q");
+    child.Finish();
 }
 
 TEST(TerminalDriver, ShowsPlainAsciiWhenTheLocaleIsNotUtf8) {
@@ -1130,6 +1201,20 @@ TEST(TerminalDriver, TerminalsThatCannotBeDrivenAreRefusedNotExited) {
         // Refused before anything is sent: no mouse reporting, no screen switch.
         EXPECT_EQ(child.Output().find("\x1b["), std::string::npos);
     }
+}
+
+// Parameters go in as numbers: a capability that would read one as a
+// string (a broken or hostile description) is not filled in, rather than
+// have a number taken for a pointer.
+TEST(TerminalDriver, ACapabilityThatTakesAStringParameterIsNotFilledIn) {
+    TScratchTerminfo terminfo;
+    ASSERT_TRUE(terminfo.Made());
+    TPtyChild child({.term = "strparam", .terminfo = terminfo.Path()}, ShowTestScreen);
+    ASSERT_TRUE(child.Started());
+    EXPECT_EQ(child.ReportLine(), "shown 80x25 mode 3");
+    int status = child.Finish();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_TRUE(ModesRestored(child.Modes()));
 }
 
 // Inside tmux ----------------------------------------------------------

@@ -436,6 +436,29 @@ TEST(ToolTips, DrvreadyTipTestsTheExitCodeInBatchAndShell) {
         << "a batch file and a shell script, one block each";
 }
 
+// What a reader needs stands where it is needed: the start-up keys in the
+// tips read when the PC will not start, and the caveats of a listing or a
+// setting beside it.
+TEST(ToolTips, KeysAndCaveatsStandWhereTheyAreNeeded) {
+    struct Case {
+        const char* baseName;
+        std::vector<std::string_view> words;
+    } cases[] = {
+        {"TSDOS008",
+         {"Ctrl-F5", "Ctrl-F8", "\"Starting MS-DOS...\"", "\"The Pause That Refreshes\""}},
+        {"TSMSC004", {"F8", "\"Starting MS-DOS...\"", "\"The Pause That Refreshes\""}},
+        {"TSSPR004", {"narrowed to 10", "delete /WCS10~"}},
+        {"TSUTL005", {"leave DOS_DRIVE_B unset"}},
+    };
+    for (const Case& c : cases) {
+        std::string text;
+        for (const auto& [number, line] : TextOutsideListings(SplitCrLfLines(TipText(c.baseName))))
+            text += line + "\n";
+        for (std::string_view word : c.words)
+            EXPECT_TRUE(MentionsWord(text, word)) << c.baseName << " does not say " << word;
+    }
+}
+
 TEST(HelpText, NamesTheReaderKeysAndSettings) {
     const std::string text = TipText("TSHLP000");
     ASSERT_FALSE(text.empty()) << "cannot read TSHLP000.TIP";

@@ -8,6 +8,7 @@
 
 #include <cerrno>
 
+#include "common/mount_point.h"
 #include "dos/io_status.h"
 #include "own_namespaces.h"
 #include "scratch_folder.h"

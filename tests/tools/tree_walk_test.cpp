@@ -107,16 +107,16 @@ class InodeLog : public RemovalLog {
     std::string top_;
 };
 
-TEST(TreeWalkTest, ALargeDirectoryGoesInBatchesInInodeOrder) {
+TEST(TreeWalkTest, ALargeDirectoryGoesInBatchesInDirectoryOrder) {
     struct Case {
         std::string label;
         BatchLimits limits;
-        bool wholeInInodeOrder;  // one batch, so the top level's lines ascend by inode
+        bool wholeInOneBatch;  // so the top level's lines follow the directory as it was read
     };
     const std::vector<Case> cases = {
-        {"one batch", {.mostEntries = 10000, .inodeOrderFrom = 16}, true},
-        {"batches of 64", {.mostEntries = 64, .inodeOrderFrom = 16}, false},
-        {"batches bounded by their names", {.mostNameBytes = 4096, .inodeOrderFrom = 16}, false},
+        {"one batch", {.mostEntries = 10000}, true},
+        {"batches of 64", {.mostEntries = 64}, false},
+        {"batches bounded by their names", {.mostNameBytes = 4096}, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
@@ -138,6 +138,7 @@ TEST(TreeWalkTest, ALargeDirectoryGoesInBatchesInInodeOrder) {
             }
         }
 
+        const std::vector<std::string> directoryOrder = EntriesInOrder(top);
         InodeLog log(top);
         TreeWalk walk(log, c.limits);
         UniqueFd old(open(top.c_str(), O_RDONLY | O_DIRECTORY));
@@ -145,7 +146,7 @@ TEST(TreeWalkTest, ALargeDirectoryGoesInBatchesInInodeOrder) {
 
         EXPECT_TRUE(EntriesInOrder(top).empty());
         std::set<std::string> announced;
-        std::vector<ino_t> topInodes;
+        std::vector<std::string> topNames;
         for (size_t i = 0; i < log.lines.size(); ++i) {
             const auto& line = log.lines[i];
             EXPECT_NE(line.inode, 0u) << line.text << " was gone before its line";
@@ -159,12 +160,12 @@ TEST(TreeWalkTest, ALargeDirectoryGoesInBatchesInInodeOrder) {
                 }
             }
             if (line.text.starts_with("file t") || line.text.starts_with("dir ")) {
-                topInodes.push_back(line.inode);
+                topNames.push_back(line.text.substr(line.text.find(' ') + 1));
             }
         }
         EXPECT_EQ(announced, expected);
-        if (c.wholeInInodeOrder) {
-            EXPECT_TRUE(std::is_sorted(topInodes.begin(), topInodes.end()));
+        if (c.wholeInOneBatch) {
+            EXPECT_EQ(topNames, directoryOrder);
         }
     }
 }

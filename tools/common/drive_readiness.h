@@ -14,6 +14,3 @@ uint16_t OpenDriveRoot(const std::string& directory, UniqueFd& root);
 
 // The status of a failed attempt to open or read a drive's root.
 uint16_t DriveRootFailureStatus(int error);
-
-// True when a file system is mounted on the open directory.
-bool IsMountPoint(int directory);

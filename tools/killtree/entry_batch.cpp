@@ -1,6 +1,5 @@
 #include "killtree/entry_batch.h"
 
-#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -23,11 +22,6 @@ bool EntryBatch::Load(DirectoryStream& stream) {
         if (IsDotOrDotDot(entry.name)) continue;
         items_.push_back({entry.inode, static_cast<uint32_t>(names_.size()), entry.type});
         names_.append(entry.name, std::strlen(entry.name) + 1);
-    }
-    if (items_.size() >= limits_.inodeOrderFrom) {
-        std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
-            return a.inode != b.inode ? a.inode < b.inode : a.nameAt < b.nameAt;
-        });
     }
     return ended;
 }

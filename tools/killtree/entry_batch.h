@@ -1,9 +1,9 @@
 // The entries of a directory that the walk has read and not yet handled:
 // the whole directory when it is small, a bounded share of a large one, so
-// that memory stays small however many entries a directory holds. A large
-// batch hands its entries out in inode order, which spares the file system
-// from jumping about its inode table while they are removed one by one; a
-// small one keeps directory order.
+// that memory stays small however many entries a directory holds. They are
+// handed out in directory order, as they were read. (Inode order saved 7 %
+// of the wall time on a million files in one directory on ext4: too little
+// to depart from the order the system gives.)
 #pragma once
 
 #include <sys/types.h>
@@ -18,8 +18,6 @@
 struct BatchLimits {
     size_t mostEntries = 131072;
     size_t mostNameBytes = 4 * 1024 * 1024;
-    // From this many entries on, inode order.
-    size_t inodeOrderFrom = 8192;
 };
 
 class EntryBatch {

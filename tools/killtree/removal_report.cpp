@@ -1,6 +1,6 @@
 #include "killtree/removal_report.h"
 
-#include "common/visible_name.h"
+#include "dos/visible_name.h"
 
 void RemovalReport::Line(std::string_view message, std::string_view name) {
     out_.Write(message);

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "common/mount_point.h"
+
 namespace {
 constexpr int kOpenDirectory = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
 
@@ -132,6 +134,12 @@ bool TreeWalk::EnterSubdirectory(std::string name) {
     // A bind mount of the whole file system inside the tree.
     if (root_.Is(details)) {
         return Stop(WalkEnd::FileSystemRoot, std::move(name));
+    }
+    // Another file system mounted inside the tree (or a folder bound there)
+    // is not the tree's: it is an entry that cannot be removed.
+    if (IsMountPoint(subdirectory.Get())) {
+        log_.RemovingDirectory(name);
+        return Stop(WalkEnd::CannotDelete);
     }
     KeepOpenWindow();
     levels_.push_back({DirectoryStream(std::move(subdirectory)), details.st_dev, details.st_ino,

@@ -1,16 +1,17 @@
-// Empties a directory depth first, in directory order (inode order for a
-// large directory, see EntryBatch): every file entry (a symbolic link is
-// one) is deleted, every subdirectory is emptied the same way and then
-// removed. The log hears of each entry just before it goes;
-// the first failure stops the walk, and its outcome tells the caller which
-// failure it was, for the caller to report.
+// Empties a directory depth first, in directory order (a large directory
+// in batches, see EntryBatch): every file entry (a symbolic link is one)
+// is deleted, every subdirectory is emptied the same way and then removed.
+// The log hears of each entry just before it goes; the first failure stops
+// the walk, and its outcome tells the caller which failure it was, for the
+// caller to report.
 //
-// The walk goes from open directory to open directory and never follows a
-// symbolic link, so it cannot leave the tree. Its levels live on an explicit
-// stack, and only the deepest levels keep their directory open, fewer still
-// when the descriptors run out: a level whose directory was closed is opened
-// again through ".." of the level below, and only if it is still the same
-// directory.
+// The walk goes from open directory to open directory, never follows a
+// symbolic link and never enters a mount point (one stops the walk as a
+// directory that cannot be removed), so it cannot leave the tree. Its
+// levels live on an explicit stack, and only the deepest levels keep their
+// directory open, fewer still when the descriptors run out: a level whose
+// directory was closed is opened again through ".." of the level below, and
+// only if it is still the same directory.
 #pragma once
 
 #include <sys/types.h>

@@ -30,6 +30,8 @@ int gTtyFd = -1;
 termios gSaved;
 TMode gModes[kMaxModes];
 size_t gModeCount = 0;
+// Pushes refused for want of room above the stack, each undone by a pop.
+size_t gModesBeyond = 0;
 int gWakeRead = -1;
 int gWakeWrite = -1;
 
@@ -265,7 +267,7 @@ void RestoreAtExit() {
 }
 
 void Copy(std::string_view from, char* to, size_t& length) {
-    length = std::min(from.size(), kModeCapacity);
+    length = from.size();
     std::memcpy(to, from.data(), length);
 }
 
@@ -296,6 +298,7 @@ bool Begin(int inputFd, int outputFd) {
     gTtyFd = outputFd;
     gSaved = saved;
     gModeCount = 0;
+    gModesBeyond = 0;
     if (!gAtExitRegistered) gAtExitRegistered = std::atexit(RestoreAtExit) == 0;
     EnsureSignalStack();
     InstallHandlers();
@@ -317,19 +320,32 @@ int OutputFd() {
     return gTtyFd;
 }
 
-void PushMode(std::string_view on, std::string_view off) {
-    if (!gActive || gModeCount == kMaxModes) return;
+bool PushMode(std::string_view on, std::string_view off) {
+    if (!gActive) return false;
     TAllSignalsBlocked blocked;
-    TMode& mode = gModes[gModeCount];
+    if (gModeCount == kMaxModes) {
+        ++gModesBeyond;
+        return false;
+    }
+    // A mode whose undo could not be kept whole is not switched on; its
+    // place on the stack stays, empty, for the pop that goes with it.
+    TMode& mode = gModes[gModeCount++];
+    mode.onLength = mode.offLength = 0;
+    if (on.size() > kModeCapacity || off.size() > kModeCapacity) return false;
     Copy(on, mode.on, mode.onLength);
     Copy(off, mode.off, mode.offLength);
     WriteAll(gTtyFd, mode.on, mode.onLength);
-    ++gModeCount;
+    return true;
 }
 
 void PopMode() {
-    if (!gActive || gModeCount == 0) return;
+    if (!gActive) return;
     TAllSignalsBlocked blocked;
+    if (gModesBeyond > 0) {
+        --gModesBeyond;
+        return;
+    }
+    if (gModeCount == 0) return;
     --gModeCount;
     WriteAll(gTtyFd, gModes[gModeCount].off, gModes[gModeCount].offLength);
 }
@@ -341,6 +357,7 @@ void End() {
         for (size_t i = gModeCount; i > 0; --i)
             WriteAll(gTtyFd, gModes[i - 1].off, gModes[i - 1].offLength);
         gModeCount = 0;
+        gModesBeyond = 0;
         if (isatty(gInputFd) == 1) tcflush(gInputFd, TCIFLUSH);
         tcsetattr(gTtyFd, TCSADRAIN, &gSaved);
         Input().Discard();

@@ -28,6 +28,26 @@ std::string WithoutDelays(const char* value) {
     return result;
 }
 
+// Whether the capability takes a parameter as a string (%s, %l, with any
+// flags and width): the parameters given here are numbers, and tiparm
+// would read a pointer where a number was passed.
+bool UsesStringParameter(const std::string& capability) {
+    for (size_t i = 0; i + 1 < capability.size(); ++i) {
+        if (capability[i] != '%') continue;
+        size_t at = i + 1;
+        if (capability[at] == '%') {
+            i = at;
+            continue;
+        }
+        if (capability[at] == ':') ++at;
+        while (at < capability.size() && std::strchr("-+# .0123456789", capability[at]) != nullptr)
+            ++at;
+        if (at < capability.size() && (capability[at] == 's' || capability[at] == 'l')) return true;
+        i = at - 1;
+    }
+    return false;
+}
+
 }  // namespace
 
 Result Load(const char* name, int& errnoAfter) {
@@ -67,8 +87,10 @@ int Number(const char* name) {
 }
 
 std::string WithParameters(const std::string& capability, int a, int b) {
-    if (capability.empty()) return {};
-    const char* result = tparm(capability.c_str(), a, b, 0, 0, 0, 0, 0, 0, 0);
+    if (capability.empty() || UsesStringParameter(capability)) return {};
+    // tiparm reads its numbers as int; tparm's fixed parameters are long.
+    // Nine are given, as many as a capability can refer to.
+    const char* result = tiparm(capability.c_str(), a, b, 0, 0, 0, 0, 0, 0, 0);
     return result != nullptr ? result : "";
 }
 

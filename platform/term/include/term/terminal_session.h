@@ -36,10 +36,13 @@ int InputFd();
 int OutputFd();
 
 // Writes `on` and keeps `off` for the end; the modes are undone in reverse
-// order. Each string is at most kModeCapacity bytes, at most kMaxModes.
+// order. Each string is at most kModeCapacity bytes, at most kMaxModes
+// modes are kept. A mode that cannot be kept (a longer string, one mode too
+// many) is not switched on and false is returned; it still counts for the
+// pops, so that each pop undoes the mode of its own push.
 constexpr size_t kModeCapacity = 160;
 constexpr size_t kMaxModes = 6;
-void PushMode(std::string_view on, std::string_view off);
+bool PushMode(std::string_view on, std::string_view off);
 // Undoes the mode pushed last.
 void PopMode();
 

@@ -1,4 +1,4 @@
-#include "common/visible_name.h"
+#include "dos/visible_name.h"
 
 #include <gtest/gtest.h>
 
@@ -27,6 +27,12 @@ TEST(VisibleNameTest, ControlsAndBrokenCharactersAreEscapedAndTheRestKept) {
         {"\x9b"
          "31m",
          "\\23331m"},
+        // Bidirectional controls: the override, the marks, the isolates;
+        // the characters beside them stay.
+        {"invoice\xe2\x80\xaetxt.exe", "invoice\\342\\200\\256txt.exe"},
+        {"\xe2\x80\x8e\xe2\x80\x8f\xd8\x9c", "\\342\\200\\216\\342\\200\\217\\330\\234"},
+        {"\xe2\x80\xaa\xe2\x81\xa6\xe2\x81\xa9", "\\342\\200\\252\\342\\201\\246\\342\\201\\251"},
+        {"\xe2\x80\x8d\xe2\x80\xaf\xe2\x81\xaa", "\xe2\x80\x8d\xe2\x80\xaf\xe2\x81\xaa"},
         // UTF-8 characters stay, the first after the C1 range included.
         {"caf\xc3\xa9 \xe6\x97\xa5 \xf0\x9f\x98\x80 \xc2\xa0",
          "caf\xc3\xa9 \xe6\x97\xa5 \xf0\x9f\x98\x80 \xc2\xa0"},

@@ -1,4 +1,4 @@
-#include "common/visible_name.h"
+#include "visible_name.h"
 
 #include <cstddef>
 
@@ -33,6 +33,23 @@ size_t Utf8Length(std::string_view text, size_t at) {
         if (!IsContinuation(byte(i))) return 0;
     }
     return length;
+}
+
+// The code point of the valid UTF-8 character of that length at `at`.
+char32_t CodePoint(std::string_view text, size_t at, size_t length) {
+    static constexpr unsigned char kLeadBits[] = {0, 0x7F, 0x1F, 0x0F, 0x07};
+    char32_t c = static_cast<unsigned char>(text[at]) & kLeadBits[length];
+    for (size_t i = 1; i < length; ++i)
+        c = (c << 6) | (static_cast<unsigned char>(text[at + i]) & 0x3F);
+    return c;
+}
+
+// The C1 controls, and the marks, embeddings, overrides and isolates that
+// turn the order of the text around them (after a U+202E the rest of the
+// line shows backwards).
+bool IsControlCharacter(char32_t c) {
+    return (c >= 0x80 && c <= 0x9F) || c == 0x061C || c == 0x200E || c == 0x200F ||
+           (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
 }
 
 void AppendOctal(std::string& out, unsigned char c) {
@@ -75,15 +92,12 @@ std::string VisibleName(std::string_view name) {
             ++at;
             continue;
         }
-        // U+0080 to U+009F are C2 80 to C2 9F.
-        const auto second = static_cast<unsigned char>(name[at + 1]);
-        if (c == 0xC2 && second <= 0x9F) {
-            AppendOctal(shown, c);
-            AppendOctal(shown, second);
-            at += 2;
-            continue;
+        if (IsControlCharacter(CodePoint(name, at, length))) {
+            for (size_t i = 0; i < length; ++i)
+                AppendOctal(shown, static_cast<unsigned char>(name[at + i]));
+        } else {
+            shown.append(name.substr(at, length));
         }
-        shown.append(name.substr(at, length));
         at += length;
     }
     return shown;
