@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "dos/command_line.h"
+#include "dos/visible_name.h"
 #include "shell_commands.h"
 #include "textui/terminal_driver.h"
 #include "tip_app.h"
@@ -82,7 +83,8 @@ int main(int argc, char** argv) {
         std::fputs("tsview: not enough memory to start\n", stderr);
         return 1;
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "tsview: %s\n", e.what());
+        // The message may repeat TERM, which can hold anything.
+        std::fprintf(stderr, "tsview: %s\n", VisibleName(e.what()).c_str());
         return 1;
     }
     try {

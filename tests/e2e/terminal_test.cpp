@@ -145,8 +145,12 @@ TEST(TerminalDecisions, TheTitleScreenAndTheDesktopAgree) {
     }
     // No cursor addressing: no title screen, and the same refusal as
     // without a terminal type.
-    for (const Case& c : {Case{"TERM=dumb", "cannot drive the terminal type \"dumb\""},
-                          Case{"TERM=", "no terminal type: TERM is not set"}}) {
+    // A type that holds control characters is shown escaped.
+    for (const Case& c :
+         {Case{"TERM=dumb", "cannot drive the terminal type \"dumb\""},
+          Case{"TERM=", "no terminal type: TERM is not set"},
+          Case{"TERM=\"$(printf 'x\\033]2;PWNED\\007')\"",
+               "cannot drive the terminal type \"x\\033]2;PWNED\\a\": it is unknown"}}) {
         SCOPED_TRACE(c.environment);
         TmuxSession t("LANG=C.UTF-8 " + std::string(c.environment) + " " + TsviewPath() + " +e");
         ASSERT_TRUE(t.WaitFor("EXIT=1", 2000)) << t.Screen();
@@ -154,6 +158,7 @@ TEST(TerminalDecisions, TheTitleScreenAndTheDesktopAgree) {
             << t.Screen();
         EXPECT_FALSE(HasPictureSymbols(t.Screen()));
         EXPECT_EQ(t.Format("#{mouse_any_flag}"), "0");
+        EXPECT_EQ(t.Format("#{pane_title}").find("PWNED"), std::string::npos);
     }
 }
 
