@@ -10,56 +10,9 @@
 
 #include "cp437.h"
 #include "file_paths.h"
+#include "term/utf8.h"
 
 namespace {
-
-// The code point of the UTF-8 sequence at the start of text and its length,
-// or none for a byte that does not begin a well-formed sequence.
-std::optional<char32_t> DecodeUtf8(std::string_view text, size_t& length) {
-    auto byte = [&](size_t i) { return static_cast<uint8_t>(text[i]); };
-    uint8_t lead = byte(0);
-    length = 1;
-    if (lead < 0x80) return lead;
-    int more;
-    char32_t cp;
-    char32_t minimum;
-    if ((lead & 0xE0) == 0xC0) {
-        more = 1, cp = lead & 0x1Fu, minimum = 0x80;
-    } else if ((lead & 0xF0) == 0xE0) {
-        more = 2, cp = lead & 0x0Fu, minimum = 0x800;
-    } else if ((lead & 0xF8) == 0xF0) {
-        more = 3, cp = lead & 0x07u, minimum = 0x10000;
-    } else {
-        return std::nullopt;
-    }
-    if (text.size() <= static_cast<size_t>(more)) return std::nullopt;
-    for (int i = 1; i <= more; ++i) {
-        uint8_t b = byte(static_cast<size_t>(i));
-        if ((b & 0xC0) != 0x80) return std::nullopt;
-        cp = (cp << 6) | (b & 0x3Fu);
-    }
-    if (cp < minimum || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return std::nullopt;
-    length = static_cast<size_t>(more) + 1;
-    return cp;
-}
-
-void AppendUtf8(std::string& out, char32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
 
 // The byte that shows exactly this character, so that the name typed back
 // from the screen is the same name. Control characters have none: the PC
@@ -100,7 +53,7 @@ std::string NameForScreen(std::string_view bytes) {
     shown.reserve(bytes.size());
     while (!bytes.empty()) {
         size_t length = 1;
-        std::optional<char32_t> cp = DecodeUtf8(bytes, length);
+        std::optional<char32_t> cp = term::DecodeUtf8(bytes, length);
         std::optional<uint8_t> glyph = cp ? GlyphByte(*cp) : std::nullopt;
         shown += glyph ? static_cast<char>(*glyph) : nameReplacement;
         bytes.remove_prefix(length);
@@ -111,7 +64,7 @@ std::string NameForScreen(std::string_view bytes) {
 std::string NameFromScreen(std::string_view screenText) {
     std::string name;
     name.reserve(screenText.size());
-    for (char c : screenText) AppendUtf8(name, Cp437Glyph(static_cast<uint8_t>(c)));
+    for (char c : screenText) term::AppendUtf8(name, Cp437Glyph(static_cast<uint8_t>(c)));
     return name;
 }
 

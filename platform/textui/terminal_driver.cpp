@@ -14,6 +14,7 @@
 #include "term/input_pump.h"
 #include "term/locale_choice.h"
 #include "term/terminal_session.h"
+#include "term/utf8.h"
 #include "term/window_size.h"
 
 namespace {
@@ -27,22 +28,6 @@ constexpr std::string_view kMetaSendsEscapeOff = "\x1b[?1036l";
 
 bool IsLightBackground(int background) {
     return background == 7 || background >= 9;
-}
-
-size_t EncodeUtf8(char32_t c, char* out) {
-    if (c < 0x80) {
-        out[0] = static_cast<char>(c);
-        return 1;
-    }
-    if (c < 0x800) {
-        out[0] = static_cast<char>(0xC0 | (c >> 6));
-        out[1] = static_cast<char>(0x80 | (c & 0x3F));
-        return 2;
-    }
-    out[0] = static_cast<char>(0xE0 | (c >> 12));
-    out[1] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out[2] = static_cast<char>(0x80 | (c & 0x3F));
-    return 3;
 }
 
 }  // namespace
@@ -128,7 +113,7 @@ void TTerminalDriver::ChooseGlyphs(bool utf8) {
         if (!utf8 || !term::TakesOneCell(glyph))
             glyph = static_cast<char32_t>(Cp437LookAlike(byte));
         TGlyph& g = glyphs_[static_cast<size_t>(b)];
-        g.length = static_cast<uint8_t>(EncodeUtf8(glyph, g.bytes));
+        g.length = static_cast<uint8_t>(term::EncodeUtf8(glyph, g.bytes));
     }
 }
 
