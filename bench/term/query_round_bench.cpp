@@ -24,7 +24,7 @@ void BM_QueryRoundAnswered(benchmark::State& state) {
     for (auto _ : state) {
         std::string questions = term::QueryRound({true, true, true});
         benchmark::DoNotOptimize(questions);
-        TInputDecoder decoder;
+        term::InputDecoder decoder;
         for (char c : kXtermAnswers) decoder.Feed(static_cast<uint8_t>(c), 1000);
         term::TerminalFacts facts = environment;
         term::AddAnswers(decoder.Replies(), facts);

@@ -24,7 +24,7 @@ constexpr char kClearScreen[] = "\x1b[0m\x1b[H\x1b[2J";
 // A cell's pixels from the terminal's answer and the cells there were when
 // it answered: the font stays when the window is resized, the answer does
 // not follow.
-std::optional<std::pair<int, int>> AnsweredCellSize(const TTerminalReplies& answers) {
+std::optional<std::pair<int, int>> AnsweredCellSize(const term::TerminalReplies& answers) {
     if (!answers.pixelSize) return std::nullopt;
     const TerminalGeometry geometry = CurrentTerminalGeometry();
     const int width = answers.pixelSize->first / std::max(geometry.columns, 1);
@@ -62,8 +62,8 @@ void TerminalDevice::Open(int /*width*/, int /*height*/) {
     // The title's wait counts from here, the time the answers take included.
     StartDelaySchedule();
     term::Input().Configure(traits_.charset == term::Charset::kUtf8
-                                ? TInputDecoder::TCharset::Utf8
-                                : TInputDecoder::TCharset::EightBitMeta,
+                                ? term::InputDecoder::TCharset::Utf8
+                                : term::InputDecoder::TCharset::EightBitMeta,
                             nullptr);
     if (!term::Begin(STDIN_FILENO, STDOUT_FILENO)) return;
     open_ = true;

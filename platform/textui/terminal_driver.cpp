@@ -78,7 +78,7 @@ TTerminalDriver::TTerminalDriver(int inputFd, int outputFd)
     terminal_ = described.description;
     const bool utf8 = described.charset == term::Charset::kUtf8;
     term::Input().Configure(
-        utf8 ? TInputDecoder::TCharset::Utf8 : TInputDecoder::TCharset::EightBitMeta,
+        utf8 ? term::InputDecoder::TCharset::Utf8 : term::InputDecoder::TCharset::EightBitMeta,
         Cp437FromUnicode);
     out_.reserve(4096);
     if (!term::Begin(inputFd_, outputFd_)) throw std::runtime_error("the output is not a terminal");

@@ -1,7 +1,7 @@
 // The screen driver of a real terminal: the terminal layer holds the
 // terminal (raw mode, modes, signals); cells go out as terminfo's cursor
 // moves and SGR attributes; input is read from the terminal and decoded by
-// TInputDecoder.
+// term::InputDecoder.
 #pragma once
 
 #include <array>

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "term/input_decoder.h"
-#include "textui/cp437.h"
 #include "term/keys.h"
+#include "textui/cp437.h"
 
 namespace {
 
@@ -49,7 +49,7 @@ void CheckEvent(const TDriverEvent& e) {
 }
 
 // Takes every event the decoder holds; returns how many.
-size_t Drain(TInputDecoder& decoder) {
+size_t Drain(term::InputDecoder& decoder) {
     size_t count = 0;
     TDriverEvent event;
     while (decoder.Next(event)) {
@@ -66,11 +66,12 @@ size_t Drain(TInputDecoder& decoder) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzedDataProvider input(data, size);
-    auto charset = static_cast<TInputDecoder::TCharset>(input.ConsumeIntegralInRange<int>(0, 1));
+    auto charset =
+        static_cast<term::InputDecoder::TCharset>(input.ConsumeIntegralInRange<int>(0, 1));
     size_t length = input.ConsumeIntegralInRange<size_t>(0, input.remaining_bytes());
     std::vector<uint8_t> bytes = input.ConsumeBytes<uint8_t>(length);
 
-    TInputDecoder decoder(charset, Cp437FromUnicode);
+    term::InputDecoder decoder(charset, Cp437FromUnicode);
     int64_t now = 0;
     for (uint8_t byte : bytes) {
         decoder.Feed(byte, now);
@@ -86,7 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
     }
     // Nothing waits for ever.
-    decoder.Tick(now + TInputDecoder::kEscTimeoutMs);
+    decoder.Tick(now + term::InputDecoder::kEscTimeoutMs);
     Drain(decoder);
     Require(!decoder.Deadline().has_value());
     return 0;

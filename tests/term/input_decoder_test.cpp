@@ -6,18 +6,18 @@
 #include <string_view>
 #include <vector>
 
-#include "textui/cp437.h"
 #include "term/keys.h"
+#include "textui/cp437.h"
 
 namespace {
 
-using TCharset = TInputDecoder::TCharset;
+using TCharset = term::InputDecoder::TCharset;
 constexpr uint8_t kAlt = kbAltShift, kCtrl = kbCtrlShift, kShift = kbLeftShift;
 
 // Feeds the bytes with gapMs between them, then lets every pending Esc expire.
 std::vector<TDriverEvent> Decode(std::string_view bytes, int64_t gapMs = 0,
                                  TCharset charset = TCharset::Utf8) {
-    TInputDecoder decoder(charset, Cp437FromUnicode);
+    term::InputDecoder decoder(charset, Cp437FromUnicode);
     std::vector<TDriverEvent> events;
     TDriverEvent event;
     int64_t now = 1000;
@@ -163,7 +163,7 @@ TEST(InputDecoder, SequencesGiveTheirKeys) {
 TEST(InputDecoder, SequencesSplitAcrossReadsGiveTheSameKeys) {
     // Bytes of one key may come in separate reads, a little apart.
     for (const auto& c : KeyCases()) {
-        auto events = Decode(c.bytes, TInputDecoder::kEscTimeoutMs - 10);
+        auto events = Decode(c.bytes, term::InputDecoder::kEscTimeoutMs - 10);
         ASSERT_EQ(events.size(), 1u) << testing::PrintToString(c.bytes);
         EXPECT_EQ(events[0].keyCode, c.keyCode) << testing::PrintToString(c.bytes);
         EXPECT_EQ(events[0].shiftState, c.shiftState) << testing::PrintToString(c.bytes);
@@ -171,15 +171,15 @@ TEST(InputDecoder, SequencesSplitAcrossReadsGiveTheSameKeys) {
 }
 
 TEST(InputDecoder, LoneEscWaitsForItsDeadline) {
-    TInputDecoder decoder;
+    term::InputDecoder decoder;
     TDriverEvent event;
     EXPECT_FALSE(decoder.Deadline().has_value());
     decoder.Feed(0x1B, 100);
     ASSERT_TRUE(decoder.Deadline().has_value());
-    EXPECT_EQ(*decoder.Deadline(), 100 + TInputDecoder::kEscTimeoutMs);
-    decoder.Tick(100 + TInputDecoder::kEscTimeoutMs - 1);
+    EXPECT_EQ(*decoder.Deadline(), 100 + term::InputDecoder::kEscTimeoutMs);
+    decoder.Tick(100 + term::InputDecoder::kEscTimeoutMs - 1);
     EXPECT_FALSE(decoder.Next(event));
-    decoder.Tick(100 + TInputDecoder::kEscTimeoutMs);
+    decoder.Tick(100 + term::InputDecoder::kEscTimeoutMs);
     ASSERT_TRUE(decoder.Next(event));
     EXPECT_EQ(event.keyCode, kbEsc);
     EXPECT_FALSE(decoder.Deadline().has_value());
@@ -187,11 +187,11 @@ TEST(InputDecoder, LoneEscWaitsForItsDeadline) {
 }
 
 TEST(InputDecoder, EscFollowedLateIsEscThenTheKey) {
-    const int64_t late = TInputDecoder::kEscTimeoutMs + 10;
+    const int64_t late = term::InputDecoder::kEscTimeoutMs + 10;
     EXPECT_EQ(KeyCodes(Decode("\x1bx", late)), (std::vector<uint16_t>{kbEsc, 0x2D78}));
     EXPECT_EQ(KeyCodes(Decode("\x1b[A", late)), (std::vector<uint16_t>{kbEsc, 0x1A5B, 0x1E41}));
     // ESC [ late: Alt-[ then the letter.
-    TInputDecoder decoder;
+    term::InputDecoder decoder;
     TDriverEvent event;
     decoder.Feed(0x1B, 0);
     decoder.Feed('[', 10);
@@ -204,7 +204,7 @@ TEST(InputDecoder, EscFollowedLateIsEscThenTheKey) {
 TEST(InputDecoder, StartedSequenceDoesNotTimeOut) {
     // Once a parameter has come, the rest of the sequence is awaited however
     // late it is, so that a slow link never turns it into typed text.
-    TInputDecoder decoder;
+    term::InputDecoder decoder;
     TDriverEvent event;
     decoder.Feed(0x1B, 0);
     decoder.Feed('[', 1);
@@ -301,7 +301,7 @@ TEST(InputDecoder, EightBitMetaIsAltPlusTheCharacter) {
 }
 
 TEST(InputDecoder, RepliesInTheSameReadAsKeysAreNotKeys) {
-    TInputDecoder decoder(TCharset::Utf8, Cp437FromUnicode);
+    term::InputDecoder decoder(TCharset::Utf8, Cp437FromUnicode);
     // Keys before, between and after the answers, all in one read.
     std::string bytes =
         "a\x1b[?64;1;2;4;6;9;15;16;17;18;21;22;28cb\x1b[4;700;1200t\x1b[>41;380;0c"
@@ -313,7 +313,7 @@ TEST(InputDecoder, RepliesInTheSameReadAsKeysAreNotKeys) {
         while (decoder.Next(event)) keys.push_back(event.keyCode);
     }
     EXPECT_EQ(keys, (std::vector<uint16_t>{0x1E61, 0x3062, kbAltX, kbDown, 0x2E63}));
-    const TTerminalReplies& replies = decoder.Replies();
+    const term::TerminalReplies& replies = decoder.Replies();
     ASSERT_TRUE(replies.primaryAttributes);
     EXPECT_EQ(*replies.primaryAttributes,
               (std::vector<int>{64, 1, 2, 4, 6, 9, 15, 16, 17, 18, 21, 22, 28}));
@@ -322,7 +322,7 @@ TEST(InputDecoder, RepliesInTheSameReadAsKeysAreNotKeys) {
     EXPECT_EQ(replies.pixelSize, (std::pair{1200, 700}));
     EXPECT_EQ(replies.sixelGeometry, (std::pair{1000, 750}));
     // A failed geometry answer is still no key, and gives no geometry.
-    TInputDecoder failed;
+    term::InputDecoder failed;
     for (char c : std::string("\x1b[?2;3;0Sq")) failed.Feed(static_cast<uint8_t>(c), 0);
     ASSERT_TRUE(failed.Next(event));
     EXPECT_EQ(event.keyCode, 0x1071);
@@ -331,12 +331,12 @@ TEST(InputDecoder, RepliesInTheSameReadAsKeysAreNotKeys) {
 }
 
 TEST(InputDecoder, QueueStaysBounded) {
-    TInputDecoder decoder;
+    term::InputDecoder decoder;
     for (int i = 0; i < 1000; ++i) decoder.Feed('a', i);
     TDriverEvent event;
     size_t taken = 0;
     while (decoder.Next(event)) ++taken;
-    EXPECT_EQ(taken, TInputDecoder::kQueueCapacity);
+    EXPECT_EQ(taken, term::InputDecoder::kQueueCapacity);
 }
 
 // Mouse -----------------------------------------------------------------

@@ -38,13 +38,13 @@ const std::vector<uint16_t> kKeyCodes = {0x1E61, kbUp, kbAltX, kbAltP, kbEsc};
 
 struct Decoded {
     std::vector<uint16_t> keys;
-    TTerminalReplies replies;
+    term::TerminalReplies replies;
 };
 
 // Feeds the pieces one after another, a short gap between pieces (as
 // separate reads), then lets a pending Esc expire.
 Decoded Decode(const std::vector<std::string>& pieces) {
-    TInputDecoder decoder;
+    term::InputDecoder decoder;
     Decoded decoded;
     TDriverEvent event;
     int64_t now = 1000;
@@ -59,7 +59,7 @@ Decoded Decode(const std::vector<std::string>& pieces) {
     return decoded;
 }
 
-void ExpectXtermsAnswers(const TTerminalReplies& replies, const std::string& where) {
+void ExpectXtermsAnswers(const term::TerminalReplies& replies, const std::string& where) {
     ASSERT_TRUE(replies.primaryAttributes) << where;
     EXPECT_EQ(replies.primaryAttributes->size(), 10u) << where;
     ASSERT_TRUE(replies.secondaryAttributes) << where;
@@ -102,7 +102,7 @@ TEST(TerminalAnswers, MalformedOrAbsurdAnswersAreRefused) {
         std::string bytes;
         std::vector<uint16_t> keys;  // what reaches the program as keys
     };
-    const std::string longName(kLongestVersion + 1, 'x');
+    const std::string longName(term::kLongestVersion + 1, 'x');
     const Case cases[] = {
         {"no pixels", "\x1b[4;0;0t", {}},
         {"a side too large", "\x1b[4;70000;800t", {}},
@@ -133,7 +133,7 @@ TEST(TerminalAnswers, MalformedOrAbsurdAnswersAreRefused) {
         std::vector<uint16_t> keys = c.keys;
         keys.push_back(0x2C7A);  // the z typed after it
         EXPECT_EQ(decoded.keys, keys) << c.what;
-        const TTerminalReplies& r = decoded.replies;
+        const term::TerminalReplies& r = decoded.replies;
         EXPECT_FALSE(r.pixelSize || r.sixelGeometry || r.version || r.leftRightMargins ||
                      r.primaryAttributes || !r.cursorReports.empty())
             << c.what;
@@ -143,7 +143,7 @@ TEST(TerminalAnswers, MalformedOrAbsurdAnswersAreRefused) {
     // Only the first few reports are kept.
     std::string reports;
     for (int i = 0; i < 10; ++i) reports += "\x1b[5;" + std::to_string(i + 1) + "R";
-    EXPECT_EQ(Decode({reports}).replies.cursorReports.size(), kMostCursorReports);
+    EXPECT_EQ(Decode({reports}).replies.cursorReports.size(), term::kMostCursorReports);
 }
 
 TEST(TerminalAnswers, TheRoundAsksWhatItNeedsAndEndsWithThePrimaryAttributes) {
@@ -159,7 +159,7 @@ TEST(TerminalAnswers, TheRoundAsksWhatItNeedsAndEndsWithThePrimaryAttributes) {
     EXPECT_TRUE(plain.ends_with("\x1b[>c\x1b[c"));
 
     term::TerminalFacts facts;
-    TTerminalReplies tmux;
+    term::TerminalReplies tmux;
     tmux.secondaryAttributes = std::vector<int>{84, 0, 0};
     tmux.primaryAttributes = std::vector<int>{1, 2, 4};
     tmux.cursorReports = {{2, 4}, {3, 2}};  // tmux 3.3a drops the wide repeat

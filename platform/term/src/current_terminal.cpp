@@ -27,7 +27,7 @@ std::string Environment(const char* name) {
     return value != nullptr ? value : "";
 }
 
-RepeatProbe ProbeOnRow(const TTerminalReplies& answers, int row) {
+RepeatProbe ProbeOnRow(const TerminalReplies& answers, int row) {
     for (const auto& [reportRow, column] : answers.cursorReports) {
         if (reportRow != row) continue;
         if (column == kColumnRepeated) return RepeatProbe::kRepeated;
@@ -97,7 +97,7 @@ std::string QueryRound(const QueryPlan& plan) {
     return round;
 }
 
-void AddAnswers(const TTerminalReplies& answers, TerminalFacts& facts) {
+void AddAnswers(const TerminalReplies& answers, TerminalFacts& facts) {
     if (answers.secondaryAttributes && !answers.secondaryAttributes->empty())
         facts.deviceType = answers.secondaryAttributes->front();
     if (answers.version) facts.version = *answers.version;

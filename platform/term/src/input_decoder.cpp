@@ -5,6 +5,7 @@
 
 #include "term/keys.h"
 
+namespace term {
 namespace {
 
 constexpr uint8_t kEscByte = 0x1B;
@@ -204,21 +205,21 @@ bool HasAltKey(uint8_t byte) {
 
 }  // namespace
 
-TInputDecoder::TInputDecoder(TCharset charset, TCharacterMap map) : charset_(charset), map_(map) {}
+InputDecoder::InputDecoder(TCharset charset, TCharacterMap map) : charset_(charset), map_(map) {}
 
-void TInputDecoder::Recode(TCharset charset, TCharacterMap map) {
+void InputDecoder::Recode(TCharset charset, TCharacterMap map) {
     charset_ = charset;
     map_ = map;
 }
 
-void TInputDecoder::Forget() {
+void InputDecoder::Forget() {
     state_ = TState::Ground;
     heldButtons_ = 0;
     head_ = 0;
     queued_ = 0;
 }
 
-void TInputDecoder::Feed(uint8_t byte, int64_t nowMs) {
+void InputDecoder::Feed(uint8_t byte, int64_t nowMs) {
     Tick(nowMs);
     lastByteMs_ = nowMs;
     switch (state_) {
@@ -252,12 +253,12 @@ void TInputDecoder::Feed(uint8_t byte, int64_t nowMs) {
     }
 }
 
-void TInputDecoder::Tick(int64_t nowMs) {
+void InputDecoder::Tick(int64_t nowMs) {
     std::optional<int64_t> deadline = Deadline();
     if (deadline && nowMs >= *deadline) Expire();
 }
 
-std::optional<int64_t> TInputDecoder::Deadline() const {
+std::optional<int64_t> InputDecoder::Deadline() const {
     bool waiting =
         state_ == TState::Esc || state_ == TState::EscEsc || state_ == TState::DcsEsc ||
         ((state_ == TState::Csi || state_ == TState::Ss3 || state_ == TState::Dcs) && fresh_);
@@ -265,7 +266,7 @@ std::optional<int64_t> TInputDecoder::Deadline() const {
     return lastByteMs_ + kEscTimeoutMs;
 }
 
-bool TInputDecoder::Next(TDriverEvent& event) {
+bool InputDecoder::Next(TDriverEvent& event) {
     if (queued_ == 0) return false;
     event = queue_[head_];
     head_ = (head_ + 1) % kQueueCapacity;
@@ -273,7 +274,7 @@ bool TInputDecoder::Next(TDriverEvent& event) {
     return true;
 }
 
-void TInputDecoder::Expire() {
+void InputDecoder::Expire() {
     TState state = state_;
     bool altPrefix = altPrefix_;
     state_ = TState::Ground;
@@ -303,7 +304,7 @@ void TInputDecoder::Expire() {
     }
 }
 
-void TInputDecoder::Ground(uint8_t byte) {
+void InputDecoder::Ground(uint8_t byte) {
     if (byte == kEscByte) {
         state_ = TState::Esc;
     } else if (IsControl(byte)) {
@@ -326,7 +327,7 @@ void TInputDecoder::Ground(uint8_t byte) {
     }
 }
 
-void TInputDecoder::InUtf8(uint8_t byte) {
+void InputDecoder::InUtf8(uint8_t byte) {
     if ((byte & 0xC0) != 0x80) {
         // The character broke off: drop it and read the byte afresh.
         state_ = TState::Ground;
@@ -340,7 +341,7 @@ void TInputDecoder::InUtf8(uint8_t byte) {
     if (codePoint_ >= minimum_ && codePoint_ <= 0x10FFFF && !surrogate) EmitCharacter(codePoint_);
 }
 
-void TInputDecoder::AfterEsc(uint8_t byte) {
+void InputDecoder::AfterEsc(uint8_t byte) {
     state_ = TState::Ground;
     if (byte == '[') {
         StartSequence(TState::Csi, false);
@@ -359,7 +360,7 @@ void TInputDecoder::AfterEsc(uint8_t byte) {
 }
 
 // Alt plus the key that sends this ASCII byte.
-void TInputDecoder::EmitAltOf(uint8_t byte) {
+void InputDecoder::EmitAltOf(uint8_t byte) {
     if (byte >= 0x20 && byte < 0x7F) {
         EmitAltChar(byte);
     } else if (byte == 0x7F || byte == 0x08) {
@@ -373,7 +374,7 @@ void TInputDecoder::EmitAltOf(uint8_t byte) {
     }
 }
 
-void TInputDecoder::AfterEscEsc(uint8_t byte) {
+void InputDecoder::AfterEscEsc(uint8_t byte) {
     if (byte == '[') {
         StartSequence(TState::Csi, true);
     } else if (byte == 'O') {
@@ -386,7 +387,7 @@ void TInputDecoder::AfterEscEsc(uint8_t byte) {
     }
 }
 
-void TInputDecoder::StartSequence(TState state, bool altPrefix) {
+void InputDecoder::StartSequence(TState state, bool altPrefix) {
     state_ = state;
     fresh_ = true;
     altPrefix_ = altPrefix;
@@ -396,7 +397,7 @@ void TInputDecoder::StartSequence(TState state, bool altPrefix) {
     paramLength_ = 0;
 }
 
-void TInputDecoder::AbandonSequence(uint8_t byte) {
+void InputDecoder::AbandonSequence(uint8_t byte) {
     if (fresh_) Expire();  // what was typed was an Alt key
     state_ = TState::Ground;
     // Terminals never put these inside a sequence, so they are keys of
@@ -404,7 +405,7 @@ void TInputDecoder::AbandonSequence(uint8_t byte) {
     Ground(byte);
 }
 
-void TInputDecoder::InSequence(uint8_t byte) {
+void InputDecoder::InSequence(uint8_t byte) {
     if (byte == kEscByte || IsControl(byte) || byte >= 0x80) {
         AbandonSequence(byte);
         return;
@@ -444,7 +445,7 @@ void TInputDecoder::InSequence(uint8_t byte) {
         overflow_ = true;
 }
 
-int TInputDecoder::ParseParams(int* params) const {
+int InputDecoder::ParseParams(int* params) const {
     int count = 0;
     int value = 0;
     bool any = false;
@@ -468,7 +469,7 @@ int TInputDecoder::ParseParams(int* params) const {
     return count;
 }
 
-void TInputDecoder::DispatchCsi(uint8_t final) {
+void InputDecoder::DispatchCsi(uint8_t final) {
     int p[kMaxParams];
     int n = ParseParams(p);
     if (n < 0) return;
@@ -514,7 +515,7 @@ void TInputDecoder::DispatchCsi(uint8_t final) {
 }
 
 // The answers to the questions the terminal layer asks; no key looks like them.
-bool TInputDecoder::TakeReply(uint8_t final, const int* params, int count) {
+bool InputDecoder::TakeReply(uint8_t final, const int* params, int count) {
     const auto pixels = [](int value) { return value >= 1 && value <= kLargestAnsweredPixels; };
     if (intermediate_ != 0) {
         // DECRPM: CSI ? mode ; state $ y
@@ -549,7 +550,7 @@ bool TInputDecoder::TakeReply(uint8_t final, const int* params, int count) {
     return false;
 }
 
-void TInputDecoder::InDcs(uint8_t byte) {
+void InputDecoder::InDcs(uint8_t byte) {
     if (state_ == TState::Dcs) {
         // Our answers begin with '>' (a version) or a digit; anything else
         // follows an Alt-Shift-P that was typed.
@@ -586,14 +587,14 @@ void TInputDecoder::InDcs(uint8_t byte) {
 }
 
 // XTVERSION's answer is "> |" and the name; other strings are swallowed.
-void TInputDecoder::TakeDcsReply() {
+void InputDecoder::TakeDcsReply() {
     const std::string_view text(dcs_.data(), dcsLength_);
     if (!text.starts_with(">|")) return;
     const std::string_view name = text.substr(2);
     if (!name.empty() && name.size() <= kLongestVersion) replies_.version = std::string(name);
 }
 
-void TInputDecoder::DispatchSs3(uint8_t final) {
+void InputDecoder::DispatchSs3(uint8_t final) {
     int p[kMaxParams];
     int n = ParseParams(p);
     if (n < 0 || n > 1) return;
@@ -612,7 +613,7 @@ void TInputDecoder::DispatchSs3(uint8_t final) {
     EmitKey(CodeOf(key, static_cast<uint8_t>(shift)), static_cast<uint8_t>(shift));
 }
 
-void TInputDecoder::InLinuxFKey(uint8_t byte) {
+void InputDecoder::InLinuxFKey(uint8_t byte) {
     state_ = TState::Ground;
     if (byte == kEscByte || IsControl(byte) || byte >= 0x80) {
         Ground(byte);
@@ -622,14 +623,14 @@ void TInputDecoder::InLinuxFKey(uint8_t byte) {
     }
 }
 
-void TInputDecoder::InX10Mouse(uint8_t byte) {
+void InputDecoder::InX10Mouse(uint8_t byte) {
     mouseBytes_[mouseLength_++] = byte;
     if (mouseLength_ < mouseBytes_.size()) return;
     state_ = TState::Ground;
     EmitMouse(mouseBytes_[0] - 32, mouseBytes_[1] - 33, mouseBytes_[2] - 33, false, false);
 }
 
-void TInputDecoder::EmitCharacter(char32_t codePoint) {
+void InputDecoder::EmitCharacter(char32_t codePoint) {
     std::optional<uint8_t> byte;
     if (map_ != nullptr)
         byte = map_(codePoint);
@@ -641,13 +642,13 @@ void TInputDecoder::EmitCharacter(char32_t codePoint) {
     EmitKey(*byte < 0x80 ? KeyCodeOfChar(*byte) : *byte, 0);
 }
 
-void TInputDecoder::EmitControl(uint8_t byte) {
+void InputDecoder::EmitControl(uint8_t byte) {
     if (byte == 0) return;  // Ctrl-Space has no key code
     bool plainKey = byte == '\b' || byte == '\t' || byte == '\r' || byte == 0x7F;
     EmitKey(KeyCodeOfChar(byte), plainKey ? 0 : kbCtrlShift);
 }
 
-void TInputDecoder::EmitAltChar(uint8_t byte) {
+void InputDecoder::EmitAltChar(uint8_t byte) {
     char c = static_cast<char>(byte);
     uint16_t code = 0;
     if (c == ' ') {
@@ -661,7 +662,7 @@ void TInputDecoder::EmitAltChar(uint8_t byte) {
     EmitKey(code, NeedsShift(c) ? kbAltShift | kbLeftShift : kbAltShift);
 }
 
-void TInputDecoder::EmitKey(uint16_t keyCode, uint8_t shiftState) {
+void InputDecoder::EmitKey(uint16_t keyCode, uint8_t shiftState) {
     TDriverEvent event;
     event.kind = TDriverEventKind::Key;
     event.keyCode = keyCode;
@@ -669,7 +670,7 @@ void TInputDecoder::EmitKey(uint16_t keyCode, uint8_t shiftState) {
     Push(event);
 }
 
-void TInputDecoder::EmitMouse(int code, int x, int y, bool sgrRelease, bool sgr) {
+void InputDecoder::EmitMouse(int code, int x, int y, bool sgrRelease, bool sgr) {
     if (code < 0 || code > 255 || x < 0 || y < 0) return;
     if (code & 128) return;  // buttons 8 to 11
     TDriverEvent event;
@@ -721,8 +722,10 @@ void TInputDecoder::EmitMouse(int code, int x, int y, bool sgrRelease, bool sgr)
     Push(event);
 }
 
-void TInputDecoder::Push(const TDriverEvent& event) {
+void InputDecoder::Push(const TDriverEvent& event) {
     if (queued_ == kQueueCapacity) return;  // the caller stopped taking events
     queue_[(head_ + queued_) % kQueueCapacity] = event;
     ++queued_;
 }
+
+}  // namespace term

@@ -18,7 +18,7 @@ int64_t MonotonicMs() {
     return static_cast<int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
 }
 
-void InputPump::Configure(TInputDecoder::TCharset charset, TInputDecoder::TCharacterMap map) {
+void InputPump::Configure(InputDecoder::TCharset charset, InputDecoder::TCharacterMap map) {
     decoder_.Recode(charset, map);
 }
 

@@ -30,7 +30,7 @@ struct Terminal {
     Charset charset = Charset::kAscii;
     TerminalFacts facts;
     TerminalDecisions decisions;
-    TTerminalReplies answers;
+    TerminalReplies answers;
     bool asked = false;     // the round went out
     bool answered = false;  // ... and its last query was answered
     int64_t waitedMs = 0;   // how long the round waited for its answers
@@ -53,7 +53,7 @@ struct QueryPlan {
 std::string QueryRound(const QueryPlan& plan);
 
 // The facts the answers give, added to those of terminfo and the environment.
-void AddAnswers(const TTerminalReplies& answers, TerminalFacts& facts);
+void AddAnswers(const TerminalReplies& answers, TerminalFacts& facts);
 
 // The facts of terminfo's description and this process's environment.
 TerminalFacts EnvironmentFacts(const Description& description);

@@ -17,8 +17,10 @@
 
 #include "term/driver_event.h"
 
+namespace term {
+
 // What the terminal answered so far.
-struct TTerminalReplies {
+struct TerminalReplies {
     std::optional<std::vector<int>> primaryAttributes;    // CSI ? ... c
     std::optional<std::vector<int>> secondaryAttributes;  // CSI > ... c
     std::optional<std::pair<int, int>> sixelGeometry;     // largest sixel image, pixels
@@ -38,7 +40,7 @@ constexpr int kLargestAnsweredPixels = 65535;
 constexpr size_t kLongestVersion = 80;
 constexpr size_t kMostCursorReports = 4;
 
-class TInputDecoder {
+class InputDecoder {
   public:
     // How long an Esc waits for the rest of a sequence before it counts as
     // the Esc key (or ESC [ and ESC O as Alt-[ and Alt-O).
@@ -58,7 +60,7 @@ class TInputDecoder {
     using TCharacterMap = std::optional<uint8_t> (*)(char32_t codePoint);
 
     // Without a map only ASCII characters are keys.
-    explicit TInputDecoder(TCharset charset = TCharset::Utf8, TCharacterMap map = nullptr);
+    explicit InputDecoder(TCharset charset = TCharset::Utf8, TCharacterMap map = nullptr);
 
     // Decodes characters another way from the next byte on.
     void Recode(TCharset charset, TCharacterMap map);
@@ -79,7 +81,7 @@ class TInputDecoder {
     // The mouse buttons the decoder believes held down.
     uint8_t HeldButtons() const { return heldButtons_; }
 
-    const TTerminalReplies& Replies() const { return replies_; }
+    const TerminalReplies& Replies() const { return replies_; }
 
   private:
     enum class TState : uint8_t {
@@ -152,9 +154,11 @@ class TInputDecoder {
     int remaining_ = 0;
 
     uint8_t heldButtons_ = 0;
-    TTerminalReplies replies_;
+    TerminalReplies replies_;
 
     std::array<TDriverEvent, kQueueCapacity> queue_{};
     size_t head_ = 0;
     size_t queued_ = 0;
 };
+
+}  // namespace term

@@ -24,7 +24,7 @@ class InputPump {
     };
 
     // How characters are decoded from now on: by whoever reads the keys.
-    void Configure(TInputDecoder::TCharset charset, TInputDecoder::TCharacterMap map);
+    void Configure(InputDecoder::TCharset charset, InputDecoder::TCharacterMap map);
 
     // Takes the oldest event that has come, letting time pass for a lone Esc.
     bool Next(TDriverEvent& event);
@@ -40,7 +40,7 @@ class InputPump {
 
     // True once the input ended (end of file, hang-up, a read error).
     bool Ended() const { return ended_; }
-    const TTerminalReplies& Replies() const { return decoder_.Replies(); }
+    const TerminalReplies& Replies() const { return decoder_.Replies(); }
 
     // Forgets what was read and not taken, keeping the answers; the input
     // may be read again (a new session).
@@ -49,7 +49,7 @@ class InputPump {
   private:
     bool ReadInput();
 
-    TInputDecoder decoder_;
+    InputDecoder decoder_;
     std::deque<TDriverEvent> early_;  // decoded ahead, while answers were awaited
     uint8_t bytes_[256] = {};
     size_t begin_ = 0;
