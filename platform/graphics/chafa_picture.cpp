@@ -10,11 +10,14 @@
 #include <utility>
 #include <vector>
 
+#include "stroke_reduction.h"
+
 namespace {
 
 constexpr double kMonitorAspect = 4.0 / 3.0;  // width over height
 constexpr double kUsualCellAspect = 0.5;      // cell width over height, when unknown
 constexpr int kSixelBand = 6;
+constexpr int kMatchedCellPixels = 8;  // chafa matches symbols at 8 x 8 pixels a cell
 
 // Symbols whose shapes every terminal font draws the same way: the block
 // elements, without the shades, whose stipple differs from font to font.
@@ -208,6 +211,19 @@ RgbScreen RgbPixels(const Framebuffer& pixels, std::span<const Rgb> colours, int
     return screen;
 }
 
+// What the symbols are matched against, 8 x 8 pixels a cell: the screen
+// reduced to the cells' sub-grid, so that no stroke is averaged away, and
+// for block symbols each cell already in a shape one of them draws.
+RgbScreen SymbolPixels(const Framebuffer& pixels, std::span<const Rgb> colours,
+                       const PictureArea& area, bool block_symbols) {
+    const uint8_t ground = GroundValue(pixels, colours);
+    Framebuffer cells = ReduceKeepingInk(pixels, colours, ground, area.columns * kCellPixelsAcross,
+                                         area.rows * kCellPixelsDown);
+    if (block_symbols) RoundToBlockShapes(cells, colours, ground);
+    return RgbPixels(cells, colours, area.columns * kMatchedCellPixels,
+                     area.rows * kMatchedCellPixels);
+}
+
 // Symbol rows come separated by newlines; each is placed on its own row of
 // the area.
 std::string PlaceRows(std::string_view text, const PictureArea& area) {
@@ -269,10 +285,9 @@ RenderedPicture RenderPicture(const Framebuffer& pixels, std::span<const Rgb> co
     chafa_canvas_config_set_symbol_map(config.get(), symbols.get());
 
     const ChafaPtr<ChafaCanvas> canvas(chafa_canvas_new(config.get()));
-    // Symbols are matched at 8 x 8 pixels a cell.
     const RgbScreen rgb =
         pixel_format ? RgbPixels(pixels, colours, picture.pixel_width, picture.pixel_height)
-                     : RgbPixels(pixels, colours, picture.area.columns * 8, picture.area.rows * 8);
+                     : SymbolPixels(pixels, colours, picture.area, request.utf8);
     chafa_canvas_draw_all_pixels(canvas.get(), CHAFA_PIXEL_RGB8, rgb.bytes.data(), rgb.width,
                                  rgb.height, rgb.width * 3);
     const ChafaPtr<GString> text(chafa_canvas_print(canvas.get(), TermInfo()));

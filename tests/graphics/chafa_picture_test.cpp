@@ -159,15 +159,17 @@ TEST(ChafaPictureTest, Iterm2IsAnOscFileSequenceOverTheFittedCells) {
 // Symbol cells in each colour depth: only that depth's codes, every
 // character one whose block shape the cells can be drawn with, and the
 // picture in them (16 colours drawn with xterm's, not the ones chafa
-// matched against).
+// matched against). Most of the error is the frame: white is the ground
+// here, and its one-pixel line gives way to the quarters' ink wherever the
+// two share a part of a cell.
 TEST(ChafaPictureTest, SymbolsUseTheColourCodesOfTheDepth) {
     struct Case {
         ColourDepth depth;
         std::vector<std::string> forbidden;
         double largest_error;
     };
-    const Case cases[] = {{ColourDepth::kDirect, {"38;5;", "48;5;"}, 2.0},
-                          {ColourDepth::k256, {"38;2;", "48;2;"}, 4.0},
+    const Case cases[] = {{ColourDepth::kDirect, {"38;5;", "48;5;"}, 6.0},
+                          {ColourDepth::k256, {"38;2;", "48;2;"}, 7.0},
                           {ColourDepth::k16, {"38;", "48;"}, 20.0}};
     const Framebuffer pixels = TestScreen();
     const RgbImage truth = ScaleScreen(pixels, kColours, 320, 240);

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -347,4 +348,143 @@ inline RgbImage DecodeSixelImage(std::string_view text) {
         }
     }
     return image;
+}
+
+// --- Strokes ------------------------------------------------------------
+
+// Whether the strokes of a screen reach the cells: the screen and the cells
+// drawn back are both reduced to a grid of 2 x 4 sub-cells a cell, a
+// sub-cell inked when any pixel under it, even in part, is ink, the colour
+// drawn on the screen's ground.
+constexpr int kSubCellsAcross = 2;
+constexpr int kSubCellsDown = 4;
+
+struct InkGrid {
+    int width = 0;  // sub-cells
+    int height = 0;
+    std::vector<bool> ink;
+    bool At(int x, int y) const { return ink[static_cast<size_t>(y * width + x)]; }
+};
+
+// The sub-cells with any pixel of the ink colour under them, even in part.
+inline InkGrid ScreenInk(const Framebuffer& screen, std::span<const Rgb> colours, const Rgb& ink,
+                         int columns, int rows) {
+    InkGrid grid{columns * kSubCellsAcross, rows * kSubCellsDown, {}};
+    for (int gy = 0; gy < grid.height; ++gy) {
+        const double y0 = static_cast<double>(gy) * screen.Height() / grid.height;
+        const double y1 = static_cast<double>(gy + 1) * screen.Height() / grid.height;
+        for (int gx = 0; gx < grid.width; ++gx) {
+            const double x0 = static_cast<double>(gx) * screen.Width() / grid.width;
+            const double x1 = static_cast<double>(gx + 1) * screen.Width() / grid.width;
+            bool inked = false;
+            for (int y = static_cast<int>(y0); y < y1 && !inked; ++y)
+                for (int x = static_cast<int>(x0); x < x1 && !inked; ++x)
+                    inked = colours[screen.At(x, y) % colours.size()] == ink;
+            grid.ink.push_back(inked);
+        }
+    }
+    return grid;
+}
+
+// The sub-cells of the cells drawn back with any pixel whose nearest colour
+// of the screen is the ink.
+inline InkGrid DrawnInk(const RgbImage& drawn, const Framebuffer& screen,
+                        std::span<const Rgb> colours, const Rgb& ink, int columns, int rows) {
+    std::vector<Rgb> present;
+    for (int y = 0; y < screen.Height(); ++y)
+        for (int x = 0; x < screen.Width(); ++x) {
+            const Rgb& c = colours[screen.At(x, y) % colours.size()];
+            if (std::find(present.begin(), present.end(), c) == present.end()) present.push_back(c);
+        }
+    auto is_ink = [&](const Rgb& c) {
+        auto distance = [&](const Rgb& p) {
+            return (c.r - p.r) * (c.r - p.r) + (c.g - p.g) * (c.g - p.g) +
+                   (c.b - p.b) * (c.b - p.b);
+        };
+        const Rgb* nearest = &present.front();
+        for (const Rgb& p : present)
+            if (distance(p) < distance(*nearest)) nearest = &p;
+        return *nearest == ink;
+    };
+    InkGrid grid{columns * kSubCellsAcross, rows * kSubCellsDown, {}};
+    const int w = drawn.width / grid.width, h = drawn.height / grid.height;
+    for (int gy = 0; gy < grid.height; ++gy)
+        for (int gx = 0; gx < grid.width; ++gx) {
+            bool inked = false;
+            for (int y = gy * h; y < (gy + 1) * h && !inked; ++y)
+                for (int x = gx * w; x < (gx + 1) * w && !inked; ++x)
+                    inked = is_ink(drawn.At(x, y));
+            grid.ink.push_back(inked);
+        }
+    return grid;
+}
+
+struct StrokeFigures {
+    int screen_ink = 0;  // inked sub-cells of the screen
+    int drawn_ink = 0;   // and of the cells drawn back
+    int kept = 0;        // inked in both
+    double KeptShare() const { return screen_ink ? static_cast<double>(kept) / screen_ink : 1; }
+    double SpuriousShare() const {
+        return drawn_ink ? static_cast<double>(drawn_ink - kept) / drawn_ink : 0;
+    }
+};
+
+inline StrokeFigures CompareInk(const InkGrid& screen, const InkGrid& drawn) {
+    StrokeFigures figures;
+    EXPECT_EQ(screen.ink.size(), drawn.ink.size());
+    for (size_t i = 0; i < screen.ink.size() && i < drawn.ink.size(); ++i) {
+        figures.screen_ink += screen.ink[i];
+        figures.drawn_ink += drawn.ink[i];
+        figures.kept += screen.ink[i] && drawn.ink[i];
+    }
+    return figures;
+}
+
+// The sub-cells a block symbol inks, as bits (row * 2 + column), with its
+// shape in the foreground and with it in the background.
+inline std::vector<unsigned> BlockSymbolInk() {
+    std::vector<unsigned> shapes;
+    auto add = [&](uint32_t code) {
+        const std::vector<InkRect> rects = *BlockShape(code);
+        unsigned foreground = 0, background = 0;
+        for (int bit = 0; bit < kSubCellsAcross * kSubCellsDown; ++bit) {
+            const double x0 = static_cast<double>(bit % kSubCellsAcross) / kSubCellsAcross;
+            const double y0 = static_cast<double>(bit / kSubCellsAcross) / kSubCellsDown;
+            const double x1 = x0 + 1.0 / kSubCellsAcross, y1 = y0 + 1.0 / kSubCellsDown;
+            double covered = 0;
+            for (const InkRect& r : rects)
+                covered += std::max(0.0, std::min(x1, r.x1) - std::max(x0, r.x0)) *
+                           std::max(0.0, std::min(y1, r.y1) - std::max(y0, r.y0));
+            const double area = (x1 - x0) * (y1 - y0);
+            if (covered > 1e-9) foreground |= 1u << bit;
+            if (covered < area - 1e-9) background |= 1u << bit;
+        }
+        shapes.push_back(foreground);
+        shapes.push_back(background);
+    };
+    add(0x20);
+    for (uint32_t code = 0x2580; code <= 0x2590; ++code) add(code);
+    for (uint32_t code = 0x2594; code <= 0x259F; ++code) add(code);
+    return shapes;
+}
+
+// The share of the cells' inked sub-cells that have no ink on the screen
+// when every inked sub-cell is kept with the fewest such: what block
+// symbols cannot help where a stroke lies in a cell's middle quarters.
+inline double LeastSpuriousShare(const InkGrid& screen) {
+    const std::vector<unsigned> shapes = BlockSymbolInk();
+    int inked = 0, added = 0;
+    for (int top = 0; top < screen.height; top += kSubCellsDown)
+        for (int left = 0; left < screen.width; left += kSubCellsAcross) {
+            unsigned cell = 0;
+            for (int bit = 0; bit < kSubCellsAcross * kSubCellsDown; ++bit)
+                if (screen.At(left + bit % kSubCellsAcross, top + bit / kSubCellsAcross))
+                    cell |= 1u << bit;
+            int least = kSubCellsAcross * kSubCellsDown;
+            for (const unsigned shape : shapes)
+                if ((shape & cell) == cell) least = std::min(least, std::popcount(shape & ~cell));
+            inked += std::popcount(cell);
+            added += least;
+        }
+    return inked + added ? static_cast<double>(added) / (inked + added) : 0;
 }

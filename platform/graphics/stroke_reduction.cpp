@@ -1,0 +1,156 @@
+#include "stroke_reduction.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <vector>
+
+namespace {
+
+constexpr size_t kValues = 256;
+
+// The screen pixels partly under each of `size` pixels covering `extent`
+// screen pixels.
+struct Span {
+    int first;
+    int end;
+};
+std::vector<Span> Spans(int extent, int size) {
+    std::vector<Span> spans(static_cast<size_t>(size));
+    for (int i = 0; i < size; ++i) {
+        const int64_t first = static_cast<int64_t>(i) * extent / size;
+        const int64_t end = (static_cast<int64_t>(i + 1) * extent + size - 1) / size;
+        spans[static_cast<size_t>(i)] = {static_cast<int>(first), static_cast<int>(end)};
+    }
+    return spans;
+}
+
+std::array<bool, kValues> InkValues(std::span<const Rgb> colours, uint8_t ground) {
+    std::array<bool, kValues> ink{};
+    for (size_t v = 0; v < kValues; ++v)
+        ink[v] = colours[v % colours.size()] != colours[ground % colours.size()];
+    return ink;
+}
+
+// Cell shapes as eight bits, bit (row * 2 + column).
+constexpr int kCellBits = kCellPixelsAcross * kCellPixelsDown;
+using Shape = uint8_t;
+
+// The shapes the block symbols draw: any set of quadrants, and a quarter
+// of the cell at its top or bottom with their opposites.
+constexpr std::array<Shape, 20> kBlockShapes = [] {
+    std::array<Shape, 20> shapes{};
+    constexpr Shape kQuadrants[] = {0x05, 0x0A, 0x50, 0xA0};
+    for (int set = 0; set < 16; ++set)
+        for (int q = 0; q < 4; ++q)
+            if (set >> q & 1) shapes[static_cast<size_t>(set)] |= kQuadrants[q];
+    shapes[16] = 0x03;
+    shapes[17] = 0xC0;
+    shapes[18] = 0xFC;
+    shapes[19] = 0x3F;
+    return shapes;
+}();
+
+// For every shape of ink, the block shape it is drawn as.
+constexpr std::array<Shape, 256> kNearestBlockShape = [] {
+    std::array<Shape, 256> nearest{};
+    for (int ink = 0; ink < 256; ++ink) {
+        int best_cost = kCellBits + 1, best_lost = kCellBits + 1;
+        for (const Shape shape : kBlockShapes) {
+            const int lost = std::popcount(static_cast<unsigned>(ink & ~shape & 0xFF));
+            const int added = std::popcount(static_cast<unsigned>(shape & ~ink & 0xFF));
+            if (lost + added < best_cost || (lost + added == best_cost && lost < best_lost)) {
+                best_cost = lost + added;
+                best_lost = lost;
+                nearest[static_cast<size_t>(ink)] = shape;
+            }
+        }
+    }
+    return nearest;
+}();
+
+}  // namespace
+
+uint8_t GroundValue(const Framebuffer& pixels, std::span<const Rgb> colours) {
+    std::array<int64_t, kValues> counts{};
+    for (int y = 0; y < pixels.Height(); ++y)
+        for (const uint8_t value : pixels.Row(y)) ++counts[value];
+    std::vector<uint8_t> present;
+    for (size_t v = 0; v < kValues; ++v)
+        if (counts[v] > 0) present.push_back(static_cast<uint8_t>(v));
+    // Values of one colour count together.
+    uint8_t ground = 0;
+    int64_t most = -1;
+    for (const uint8_t v : present) {
+        int64_t total = 0;
+        for (const uint8_t w : present)
+            if (colours[v % colours.size()] == colours[w % colours.size()]) total += counts[w];
+        if (total > most) {
+            most = total;
+            ground = v;
+        }
+    }
+    return ground;
+}
+
+Framebuffer ReduceKeepingInk(const Framebuffer& pixels, std::span<const Rgb> colours,
+                             uint8_t ground, int width, int height) {
+    Framebuffer out(width, height);
+    out.Fill(ground);
+    if (pixels.Width() <= 0 || pixels.Height() <= 0 || colours.empty()) return out;
+    const std::array<bool, kValues> ink = InkValues(colours, ground);
+    const std::vector<Span> across = Spans(pixels.Width(), width);
+    const std::vector<Span> down = Spans(pixels.Height(), height);
+    std::array<int, kValues> found{};
+    std::vector<uint8_t> seen;  // the ink values counted in `found`
+    for (int y = 0; y < height; ++y) {
+        const std::span<uint8_t> row = out.Row(y);
+        const Span rows = down[static_cast<size_t>(y)];
+        for (int x = 0; x < width; ++x) {
+            const Span columns = across[static_cast<size_t>(x)];
+            for (int sy = rows.first; sy < rows.end; ++sy) {
+                const std::span<const uint8_t> source = pixels.Row(sy);
+                for (int sx = columns.first; sx < columns.end; ++sx) {
+                    const uint8_t value = source[static_cast<size_t>(sx)];
+                    if (ink[value] && found[value]++ == 0) seen.push_back(value);
+                }
+            }
+            int most = 0;
+            for (const uint8_t value : seen) {
+                if (found[value] > most) {
+                    most = found[value];
+                    row[static_cast<size_t>(x)] = value;
+                }
+                found[value] = 0;
+            }
+            seen.clear();
+        }
+    }
+    return out;
+}
+
+void RoundToBlockShapes(Framebuffer& cells, std::span<const Rgb> colours, uint8_t ground) {
+    if (colours.empty()) return;
+    const std::array<bool, kValues> ink = InkValues(colours, ground);
+    for (int top = 0; top + kCellPixelsDown <= cells.Height(); top += kCellPixelsDown) {
+        for (int left = 0; left + kCellPixelsAcross <= cells.Width(); left += kCellPixelsAcross) {
+            Shape shape = 0;
+            uint8_t cell_ink = ground;
+            for (int bit = 0; bit < kCellBits; ++bit) {
+                const uint8_t value =
+                    cells.At(left + bit % kCellPixelsAcross, top + bit / kCellPixelsAcross);
+                if (!ink[value]) continue;
+                shape |= static_cast<Shape>(1 << bit);
+                cell_ink = value;
+            }
+            const Shape drawn = kNearestBlockShape[shape];
+            for (int bit = 0; bit < kCellBits; ++bit) {
+                const int x = left + bit % kCellPixelsAcross, y = top + bit / kCellPixelsAcross;
+                if (!(drawn >> bit & 1))
+                    cells.Plot(x, y, ground);
+                else if (!(shape >> bit & 1))
+                    cells.Plot(x, y, cell_ink);
+            }
+        }
+    }
+}
