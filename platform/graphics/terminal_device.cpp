@@ -29,16 +29,9 @@ std::string Environment(const char* name) {
     return value ? value : "";
 }
 
-// A cell's pixels from the terminal's answer and the cells there were when
-// it answered: the font stays when the window is resized, the answer does
-// not follow.
 std::optional<std::pair<int, int>> AnsweredCellSize(const TerminalAbilities& abilities) {
     if (!abilities.pixel_size) return std::nullopt;
-    const TerminalGeometry geometry = CurrentTerminalGeometry();
-    const int width = abilities.pixel_size->first / std::max(geometry.columns, 1);
-    const int height = abilities.pixel_size->second / std::max(geometry.rows, 1);
-    if (width <= 0 || height <= 0) return std::nullopt;
-    return std::pair{width, height};
+    return CellFromAnswer(*abilities.pixel_size, CurrentTerminalGeometry());
 }
 
 DisplayFacts CurrentDisplayFacts(const TerminalTraits& traits, const TerminalAbilities& abilities,
@@ -51,12 +44,7 @@ DisplayFacts CurrentDisplayFacts(const TerminalTraits& traits, const TerminalAbi
     facts.kitty_window = EnvironmentSet("KITTY_WINDOW_ID");
     facts.colours = traits.colours;
     facts.charset = traits.charset;
-    facts.geometry = CurrentTerminalGeometry();
-    // The window's pixels as the kernel has them now, else from the answer.
-    if ((facts.geometry.pixel_width <= 0 || facts.geometry.pixel_height <= 0) && answered_cell) {
-        facts.geometry.pixel_width = answered_cell->first * facts.geometry.columns;
-        facts.geometry.pixel_height = answered_cell->second * facts.geometry.rows;
-    }
+    facts.geometry = WithAnsweredCell(CurrentTerminalGeometry(), answered_cell);
     facts.sixel_limit = abilities.sixel_geometry;
     return facts;
 }

@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <string_view>
 
 #include "term/terminal_description.h"
@@ -37,17 +39,6 @@ ColourDepth SymbolColours(term::ColourDepth depth) {
     return ColourDepth::kNone;
 }
 
-// The cells centred in the window whose pixels a sixel image of at most the
-// terminal's largest size can fill (one row more, which the image leaves
-// free).
-PictureArea SixelSpace(const PictureArea& window, int cell_width, int cell_height,
-                       const std::optional<std::pair<int, int>>& limit) {
-    if (!limit || limit->first <= 0 || limit->second <= 0) return window;
-    const int columns = std::clamp(limit->first / cell_width, 1, window.columns);
-    const int rows = std::clamp(limit->second / cell_height + 1, 1, window.rows);
-    return {(window.columns - columns) / 2, (window.rows - rows) / 2, columns, rows};
-}
-
 }  // namespace
 
 TerminalGeometry CurrentTerminalGeometry() {
@@ -62,6 +53,26 @@ TerminalGeometry CurrentTerminalGeometry() {
     return geometry;
 }
 
+std::optional<std::pair<int, int>> CellFromAnswer(std::pair<int, int> pixels,
+                                                  const TerminalGeometry& when_answered) {
+    const int width = pixels.first / std::max(when_answered.columns, 1);
+    const int height = pixels.second / std::max(when_answered.rows, 1);
+    if (width <= 0 || height <= 0) return std::nullopt;
+    return std::pair{width, height};
+}
+
+TerminalGeometry WithAnsweredCell(TerminalGeometry now,
+                                  const std::optional<std::pair<int, int>>& cell) {
+    if ((now.pixel_width > 0 && now.pixel_height > 0) || !cell) return now;
+    auto times = [](int size, int cells) {
+        return static_cast<int>(
+            std::min<int64_t>(static_cast<int64_t>(size) * cells, std::numeric_limits<int>::max()));
+    };
+    now.pixel_width = times(cell->first, now.columns);
+    now.pixel_height = times(cell->second, now.rows);
+    return now;
+}
+
 PictureRequest ChoosePicture(const DisplayFacts& facts) {
     const TerminalGeometry& g = facts.geometry;
     PictureRequest request;
@@ -70,19 +81,22 @@ PictureRequest ChoosePicture(const DisplayFacts& facts) {
     request.utf8 = facts.charset == term::Charset::kUtf8;
     const int cell_width = g.pixel_width / request.space.columns;
     const int cell_height = g.pixel_height / request.space.rows;
-    if (cell_width > 0 && cell_height > 0) {
+    const bool believed = cell_width > 0 && cell_height > 0 && cell_width <= kLargestCell &&
+                          cell_height <= kLargestCell;
+    if (believed) {
         // Symbols are shaped to the cells too.
         request.cell_width = cell_width;
         request.cell_height = cell_height;
     }
-    if (UnderMultiplexer(facts) || cell_width <= 0 || cell_height <= 0) return request;
+    if (UnderMultiplexer(facts) || !believed) return request;
     if (TakesKittyImages(facts)) {
         request.format = PictureFormat::kKitty;
     } else if (facts.term_program == "iTerm.app") {
         request.format = PictureFormat::kIterm2;
     } else if (facts.sixel) {
         request.format = PictureFormat::kSixel;
-        request.space = SixelSpace(request.space, cell_width, cell_height, facts.sixel_limit);
+        const auto& limit = facts.sixel_limit;
+        if (limit && limit->first > 0 && limit->second > 0) request.largest_image = limit;
     }
     return request;
 }

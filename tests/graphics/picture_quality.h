@@ -6,6 +6,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <png.h>
 
 #include <algorithm>
 #include <array>
@@ -348,6 +349,92 @@ inline RgbImage DecodeSixelImage(std::string_view text) {
         }
     }
     return image;
+}
+
+// --- PNG files and kitty images ----------------------------------------
+
+inline std::vector<uint8_t> DecodeBase64(std::string_view text) {
+    auto value = [](char c) -> int {
+        if (c >= 'A' && c <= 'Z') return c - 'A';
+        if (c >= 'a' && c <= 'z') return c - 'a' + 26;
+        if (c >= '0' && c <= '9') return c - '0' + 52;
+        if (c == '+') return 62;
+        if (c == '/') return 63;
+        return -1;
+    };
+    std::vector<uint8_t> out;
+    int bits = 0, count = 0;
+    for (const char c : text) {
+        if (c == '=') break;
+        const int v = value(c);
+        EXPECT_GE(v, 0) << "not base64: " << c;
+        if (v < 0) return out;
+        bits = bits << 6 | v;
+        count += 6;
+        if (count >= 8) {
+            count -= 8;
+            out.push_back(static_cast<uint8_t>(bits >> count & 0xFF));
+        }
+    }
+    return out;
+}
+
+// The pixels of a PNG file, in RGB.
+inline RgbImage DecodePng(const std::vector<uint8_t>& file) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, file.data(), file.size())) {
+        ADD_FAILURE() << "not a PNG file";
+        return {};
+    }
+    image.format = PNG_FORMAT_RGB;
+    std::vector<uint8_t> rgb(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) {
+        ADD_FAILURE() << "a damaged PNG file";
+        return {};
+    }
+    RgbImage out(static_cast<int>(image.width), static_cast<int>(image.height));
+    for (size_t i = 0; i < out.pixels.size(); ++i)
+        out.pixels[i] = {rgb[i * 3], rgb[i * 3 + 1], rgb[i * 3 + 2]};
+    return out;
+}
+
+struct KittyImage {
+    std::string control;  // the keys of the first chunk
+    RgbImage image;
+    size_t length = 0;  // bytes from the first chunk to the end of the last
+};
+
+// A kitty graphics image at the start of the bytes: chunks APC G keys ; data
+// ST of at most 4096 base64 bytes, m=1 on all but the last, which has m=0;
+// the data is a PNG file.
+inline KittyImage DecodeKittyImage(std::string_view bytes) {
+    KittyImage kitty;
+    std::string base64;
+    size_t at = 0;
+    bool more = true;
+    while (more) {
+        if (bytes.compare(at, 3, "\x1b_G") != 0) {
+            ADD_FAILURE() << "no chunk at " << at;
+            return kitty;
+        }
+        const size_t data = bytes.find(';', at);
+        const size_t end = bytes.find("\x1b\\", at);
+        if (data == std::string_view::npos || end == std::string_view::npos || data > end) {
+            ADD_FAILURE() << "an unfinished chunk at " << at;
+            return kitty;
+        }
+        const std::string_view keys = bytes.substr(at + 3, data - at - 3);
+        if (at == 0) kitty.control = keys;
+        more = keys.find("m=1") != std::string_view::npos;
+        EXPECT_TRUE(more || keys.find("m=0") != std::string_view::npos) << keys;
+        EXPECT_LE(end - data - 1, 4096u);
+        base64 += bytes.substr(data + 1, end - data - 1);
+        at = end + 2;
+    }
+    kitty.length = at;
+    kitty.image = DecodePng(DecodeBase64(base64));
+    return kitty;
 }
 
 // --- Strokes ------------------------------------------------------------
