@@ -102,21 +102,21 @@ void UseOneThread() {
     std::call_once(once, [] { chafa_set_n_threads(1); });
 }
 
-// The screen in RGB, each pixel repeated as often as the picture is whole
-// times larger, so that chafa's smooth scaling blurs no more than the last
-// fraction of a pixel.
-struct RgbScreen {
+// The screen in opaque RGBA, the pixels chafa reads fastest, each pixel
+// repeated as often as the picture is whole times larger, so that chafa's
+// smooth scaling blurs no more than the last fraction of a pixel.
+struct RgbaScreen {
     int width = 0;
     int height = 0;
     std::vector<uint8_t> bytes;
 };
 
-RgbScreen RgbPixels(const Framebuffer& pixels, std::span<const Rgb> colours, int target_width,
-                    int target_height) {
+RgbaScreen RgbaPixels(const Framebuffer& pixels, std::span<const Rgb> colours, int target_width,
+                      int target_height) {
     const int repeat_x = std::max(1, target_width / pixels.Width());
     const int repeat_y = std::max(1, target_height / pixels.Height());
-    RgbScreen screen{pixels.Width() * repeat_x, pixels.Height() * repeat_y, {}};
-    const size_t row_bytes = static_cast<size_t>(screen.width) * 3;
+    RgbaScreen screen{pixels.Width() * repeat_x, pixels.Height() * repeat_y, {}};
+    const size_t row_bytes = static_cast<size_t>(screen.width) * 4;
     screen.bytes.resize(row_bytes * static_cast<size_t>(screen.height));
     uint8_t* out = screen.bytes.data();
     for (int y = 0; y < pixels.Height(); ++y) {
@@ -127,6 +127,7 @@ RgbScreen RgbPixels(const Framebuffer& pixels, std::span<const Rgb> colours, int
                 *out++ = colour.r;
                 *out++ = colour.g;
                 *out++ = colour.b;
+                *out++ = 0xFF;
             }
         }
         for (int i = 1; i < repeat_y; ++i, out += row_bytes) std::copy_n(row, row_bytes, out);
@@ -137,14 +138,14 @@ RgbScreen RgbPixels(const Framebuffer& pixels, std::span<const Rgb> colours, int
 // What the symbols are matched against, 8 x 8 pixels a cell: the screen
 // reduced to the cells' sub-grid, so that no stroke is averaged away, and
 // for block symbols each cell already in a shape one of them draws.
-RgbScreen SymbolPixels(const Framebuffer& pixels, std::span<const Rgb> colours,
-                       const PictureArea& area, bool block_symbols) {
+RgbaScreen SymbolPixels(const Framebuffer& pixels, std::span<const Rgb> colours,
+                        const PictureArea& area, bool block_symbols) {
     const uint8_t ground = GroundValue(pixels, colours);
     Framebuffer cells = ReduceKeepingInk(pixels, colours, ground, area.columns * kCellPixelsAcross,
                                          area.rows * kCellPixelsDown);
     if (block_symbols) RoundToBlockShapes(cells, colours, ground);
-    return RgbPixels(cells, colours, area.columns * kMatchedCellPixels,
-                     area.rows * kMatchedCellPixels);
+    return RgbaPixels(cells, colours, area.columns * kMatchedCellPixels,
+                      area.rows * kMatchedCellPixels);
 }
 
 // Symbol rows come separated by newlines; each is placed on its own row of
@@ -179,10 +180,10 @@ ChafaPtr<ChafaCanvasConfig> CanvasConfig(ChafaPixelMode mode, bool utf8) {
     return config;
 }
 
-std::string Draw(const ChafaCanvasConfig* config, const RgbScreen& rgb) {
+std::string Draw(const ChafaCanvasConfig* config, const RgbaScreen& rgba) {
     const ChafaPtr<ChafaCanvas> canvas(chafa_canvas_new(config));
-    chafa_canvas_draw_all_pixels(canvas.get(), CHAFA_PIXEL_RGB8, rgb.bytes.data(), rgb.width,
-                                 rgb.height, rgb.width * 3);
+    chafa_canvas_draw_all_pixels(canvas.get(), CHAFA_PIXEL_RGBA8_UNASSOCIATED, rgba.bytes.data(),
+                                 rgba.width, rgba.height, rgba.width * 4);
     const ChafaPtr<GString> text(chafa_canvas_print(canvas.get(), TermInfo()));
     return {text->str, text->len};
 }
@@ -194,7 +195,7 @@ std::string ChafaSixel(const Framebuffer& pixels, std::span<const Rgb> colours, 
     const ChafaPtr<ChafaCanvasConfig> config = CanvasConfig(CHAFA_PIXEL_MODE_SIXELS, true);
     chafa_canvas_config_set_geometry(config.get(), width, height);
     chafa_canvas_config_set_cell_geometry(config.get(), 1, 1);
-    return Draw(config.get(), RgbPixels(pixels, colours, width, height));
+    return Draw(config.get(), RgbaPixels(pixels, colours, width, height));
 }
 
 std::string ChafaSymbols(const Framebuffer& pixels, std::span<const Rgb> colours,

@@ -9,17 +9,25 @@ namespace {
 
 constexpr size_t kValues = 256;
 
-// The screen pixels partly under each of `size` pixels covering `extent`
-// screen pixels.
+// The screen pixels that belong to each of `size` pixels covering `extent`
+// screen pixels: those whose centres lie in it, each screen pixel in just
+// one, so that a line on an edge between two is not drawn twice as thick;
+// where none does (a growing side), the one under its own centre.
 struct Span {
     int first;
     int end;
 };
 std::vector<Span> Spans(int extent, int size) {
     std::vector<Span> spans(static_cast<size_t>(size));
+    const int64_t e = extent, n = size;
+    // The first screen pixel whose centre is at or past the start of i.
+    auto first_centre = [&](int64_t i) { return (2 * i * e + n - 1) / (2 * n); };
     for (int i = 0; i < size; ++i) {
-        const int64_t first = static_cast<int64_t>(i) * extent / size;
-        const int64_t end = (static_cast<int64_t>(i + 1) * extent + size - 1) / size;
+        int64_t first = first_centre(i), end = first_centre(i + 1);
+        if (first >= end) {
+            first = (2 * i + 1) * e / (2 * n);
+            end = first + 1;
+        }
         spans[static_cast<size_t>(i)] = {static_cast<int>(first), static_cast<int>(end)};
     }
     return spans;

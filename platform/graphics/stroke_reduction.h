@@ -13,9 +13,10 @@
 // The palette index of the ground: the colour most pixels have.
 uint8_t GroundValue(const Framebuffer& pixels, std::span<const Rgb> colours);
 
-// The screen at width x height (each at least 1). Where no ink lies under a
-// pixel, even in part, it takes the ground's value, else the value of the
-// ink found most under it.
+// The screen at width x height (each at least 1). A pixel takes the value
+// of the ink found most among the screen pixels whose centres lie in it,
+// the ground's where there is none; where no screen pixel's centre lies in
+// it (a side that grows), the screen pixel under its own centre.
 Framebuffer ReduceKeepingInk(const Framebuffer& pixels, std::span<const Rgb> colours,
                              uint8_t ground, int width, int height);
 

@@ -441,8 +441,8 @@ inline KittyImage DecodeKittyImage(std::string_view bytes) {
 
 // Whether the strokes of a screen reach the cells: the screen and the cells
 // drawn back are both reduced to a grid of 2 x 4 sub-cells a cell, a
-// sub-cell inked when any pixel under it, even in part, is ink, the colour
-// drawn on the screen's ground.
+// sub-cell inked when any pixel in it is ink, the colour drawn on the
+// screen's ground (a screen pixel is in the sub-cell that holds its centre).
 constexpr int kSubCellsAcross = 2;
 constexpr int kSubCellsDown = 4;
 
@@ -453,7 +453,7 @@ struct InkGrid {
     bool At(int x, int y) const { return ink[static_cast<size_t>(y * width + x)]; }
 };
 
-// The sub-cells with any pixel of the ink colour under them, even in part.
+// The sub-cells with any pixel of the ink colour in them.
 inline InkGrid ScreenInk(const Framebuffer& screen, std::span<const Rgb> colours, const Rgb& ink,
                          int columns, int rows) {
     InkGrid grid{columns * kSubCellsAcross, rows * kSubCellsDown, {}};
@@ -463,9 +463,17 @@ inline InkGrid ScreenInk(const Framebuffer& screen, std::span<const Rgb> colours
         for (int gx = 0; gx < grid.width; ++gx) {
             const double x0 = static_cast<double>(gx) * screen.Width() / grid.width;
             const double x1 = static_cast<double>(gx + 1) * screen.Width() / grid.width;
+            // The screen pixels whose centres lie in the sub-cell, or the one
+            // under its centre where none does.
+            int ya = static_cast<int>(std::ceil(y0 - 0.5)),
+                yb = static_cast<int>(std::ceil(y1 - 0.5));
+            int xa = static_cast<int>(std::ceil(x0 - 0.5)),
+                xb = static_cast<int>(std::ceil(x1 - 0.5));
+            if (ya >= yb) ya = static_cast<int>((y0 + y1) / 2), yb = ya + 1;
+            if (xa >= xb) xa = static_cast<int>((x0 + x1) / 2), xb = xa + 1;
             bool inked = false;
-            for (int y = static_cast<int>(y0); y < y1 && !inked; ++y)
-                for (int x = static_cast<int>(x0); x < x1 && !inked; ++x)
+            for (int y = ya; y < yb && !inked; ++y)
+                for (int x = xa; x < xb && !inked; ++x)
                     inked = colours[screen.At(x, y) % colours.size()] == ink;
             grid.ink.push_back(inked);
         }

@@ -26,8 +26,9 @@ TEST(StrokeReduction, TheGroundIsTheColourMostPixelsHave) {
 }
 
 // One-pixel lines across, down and aslant, at every place, made smaller to
-// sizes that do and do not divide the screen: each reaches every row (or
-// column) of the smaller picture it crosses, and nothing else is inked.
+// sizes that do and do not divide the screen (and larger): each reaches
+// every row (or column) of the picture it crosses, as thin as it can be,
+// and nothing else is inked.
 TEST(StrokeReduction, AOnePixelLineReachesEverySize) {
     struct Size {
         int width, height;
@@ -62,11 +63,10 @@ TEST(StrokeReduction, AOnePixelLineReachesEverySize) {
                 EXPECT_TRUE(count == 0 || count == s.height) << "column " << x;
                 d_columns += count > 0;
             }
-            // One row, or two where the line lies across their edge.
-            EXPECT_GE(a_rows, 1);
-            EXPECT_LE(a_rows, s.height >= 350 ? (s.height + 349) / 350 + 1 : 2);
-            EXPECT_GE(d_columns, 1);
-            EXPECT_LE(d_columns, s.width >= 640 ? (s.width + 639) / 640 + 1 : 2);
+            // Shrinking, one row (or column): the one that holds the line's
+            // centre; growing, the rows the line's pixel covers.
+            EXPECT_EQ(a_rows, s.height < 350 ? 1 : (s.height + 349) / 350) << "rows";
+            EXPECT_EQ(d_columns, s.width < 640 ? 1 : (s.width + 639) / 640) << "columns";
         }
     }
 }
