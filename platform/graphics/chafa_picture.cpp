@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "block_cells.h"
 #include "image_protocols.h"
 #include "picture_fit.h"
 #include "stroke_reduction.h"
@@ -135,19 +136,6 @@ RgbaScreen RgbaPixels(const Framebuffer& pixels, std::span<const Rgb> colours, i
     return screen;
 }
 
-// What the symbols are matched against, 8 x 8 pixels a cell: the screen
-// reduced to the cells' sub-grid, so that no stroke is averaged away, and
-// for block symbols each cell already in a shape one of them draws.
-RgbaScreen SymbolPixels(const Framebuffer& pixels, std::span<const Rgb> colours,
-                        const PictureArea& area, bool block_symbols) {
-    const uint8_t ground = GroundValue(pixels, colours);
-    Framebuffer cells = ReduceKeepingInk(pixels, colours, ground, area.columns * kCellPixelsAcross,
-                                         area.rows * kCellPixelsDown);
-    if (block_symbols) RoundToBlockShapes(cells, colours, ground);
-    return RgbaPixels(cells, colours, area.columns * kMatchedCellPixels,
-                      area.rows * kMatchedCellPixels);
-}
-
 // Symbol rows come separated by newlines; each is placed on its own row of
 // the area.
 std::string PlaceRows(std::string_view text, const PictureArea& area) {
@@ -198,7 +186,9 @@ std::string ChafaSixel(const Framebuffer& pixels, std::span<const Rgb> colours, 
     return Draw(config.get(), RgbaPixels(pixels, colours, width, height));
 }
 
-std::string ChafaSymbols(const Framebuffer& pixels, std::span<const Rgb> colours,
+// Cells matched by chafa, 8 x 8 pixels a cell: its ASCII symbols, or block
+// symbols without colours, the light parts drawn in the text colour.
+std::string ChafaSymbols(const Framebuffer& cells, std::span<const Rgb> colours,
                          const PictureRequest& request, const PictureArea& area) {
     const ChafaPtr<ChafaCanvasConfig> config = CanvasConfig(CHAFA_PIXEL_MODE_SYMBOLS, request.utf8);
     chafa_canvas_config_set_geometry(config.get(), area.columns, area.rows);
@@ -208,11 +198,26 @@ std::string ChafaSymbols(const Framebuffer& pixels, std::span<const Rgb> colours
     chafa_canvas_config_set_color_extractor(config.get(), CHAFA_COLOR_EXTRACTOR_MEDIAN);
     chafa_canvas_config_set_color_space(config.get(), CHAFA_COLOR_SPACE_RGB);
     if (request.colours == ColourDepth::kNone) {
-        // Without colours the symbols' ink is what is lighter than the ground.
         chafa_canvas_config_set_fg_color(config.get(), 0xFFFFFF);
         chafa_canvas_config_set_bg_color(config.get(), 0x000000);
     }
-    return PlaceRows(Draw(config.get(), SymbolPixels(pixels, colours, area, request.utf8)), area);
+    const RgbaScreen rgba = RgbaPixels(cells, colours, area.columns * kMatchedCellPixels,
+                                       area.rows * kMatchedCellPixels);
+    return PlaceRows(Draw(config.get(), rgba), area);
+}
+
+// The screen reduced to the cells' sub-grid, so that no stroke is averaged
+// away; for block symbols each cell rounded to a shape one of them draws,
+// which in colour names the symbol and its colours outright.
+std::string SymbolCells(const Framebuffer& pixels, std::span<const Rgb> colours,
+                        const PictureRequest& request, const PictureArea& area) {
+    const uint8_t ground = GroundValue(pixels, colours);
+    Framebuffer cells = ReduceKeepingInk(pixels, colours, ground, area.columns * kCellPixelsAcross,
+                                         area.rows * kCellPixelsDown);
+    if (!request.utf8) return ChafaSymbols(cells, colours, request, area);
+    RoundToBlockShapes(cells, colours, ground);
+    if (request.colours == ColourDepth::kNone) return ChafaSymbols(cells, colours, request, area);
+    return BlockCells(cells, colours, ground, request.colours, area);
 }
 
 }  // namespace
@@ -225,7 +230,7 @@ RenderedPicture RenderPicture(const Framebuffer& pixels, std::span<const Rgb> co
     const std::string cursor = CursorTo(picture.area.left, picture.area.top);
     switch (picture.format) {
         case PictureFormat::kSymbols:
-            picture.bytes = ChafaSymbols(pixels, colours, request, picture.area);
+            picture.bytes = SymbolCells(pixels, colours, request, picture.area);
             return picture;
         case PictureFormat::kSixel:
             picture.bytes =

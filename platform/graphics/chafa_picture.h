@@ -1,9 +1,11 @@
-// The screen turned into the bytes a terminal is sent: a sixel image or
-// symbol cells matched to the picture's shapes and colours by libchafa, or
-// a kitty graphics or iTerm2 inline image holding a PNG file. Every output
-// keeps the 4:3 shape of the monitor the modes were made for, scaled to fit
-// the space it is given inside a fixed budget (picture_fit.h). Symbol cells
-// keep every stroke of the screen and use only its colours.
+// The screen turned into the bytes a terminal is sent: a sixel image by
+// libchafa, a kitty graphics or iTerm2 inline image holding a PNG file, or
+// symbol cells that keep every stroke of the screen in its own colours:
+// block symbols in the shapes of the screen reduced to the cells' sub-grid
+// (block_cells.h), libchafa's ASCII symbols outside UTF-8 and its block
+// symbols without colours. Every output keeps the 4:3 shape of the monitor
+// the modes were made for, scaled to fit the space it is given inside a
+// fixed budget (picture_fit.h).
 //
 // RenderPicture is a pure function of its arguments: it neither asks nor
 // writes the terminal, so the caller chooses the output from what it knows

@@ -139,26 +139,53 @@ Framebuffer ReduceKeepingInk(const Framebuffer& pixels, std::span<const Rgb> col
 
 void RoundToBlockShapes(Framebuffer& cells, std::span<const Rgb> colours, uint8_t ground) {
     if (colours.empty()) return;
-    const std::array<bool, kValues> ink = InkValues(colours, ground);
+    const Rgb& ground_colour = colours[ground % colours.size()];
     for (int top = 0; top + kCellPixelsDown <= cells.Height(); top += kCellPixelsDown) {
         for (int left = 0; left + kCellPixelsAcross <= cells.Width(); left += kCellPixelsAcross) {
-            Shape shape = 0;
-            uint8_t cell_ink = ground;
-            for (int bit = 0; bit < kCellBits; ++bit) {
-                const uint8_t value =
+            std::array<uint8_t, kCellBits> values{};
+            for (int bit = 0; bit < kCellBits; ++bit)
+                values[static_cast<size_t>(bit)] =
                     cells.At(left + bit % kCellPixelsAcross, top + bit / kCellPixelsAcross);
-                if (!ink[value]) continue;
-                shape |= static_cast<Shape>(1 << bit);
-                cell_ink = value;
+            auto colour = [&](uint8_t v) -> const Rgb& { return colours[v % colours.size()]; };
+            auto count = [&](uint8_t v) {
+                int n = 0;
+                for (const uint8_t w : values) n += colour(w) == colour(v);
+                return n;
+            };
+            // The cell's two colours: the ground and its commonest ink; in a
+            // cell all of ink, its two commonest inks, the rarer as the shape.
+            uint8_t back = ground, fore = ground;
+            int fore_count = 0;
+            bool any_ground = false;
+            for (const uint8_t v : values) {
+                if (colour(v) == ground_colour) {
+                    any_ground = true;
+                } else if (count(v) > fore_count) {
+                    fore = v;
+                    fore_count = count(v);
+                }
+            }
+            if (!any_ground) {
+                back = fore;
+                fore_count = 0;
+                for (const uint8_t v : values) {
+                    if (colour(v) != colour(back) && count(v) > fore_count) {
+                        fore = v;
+                        fore_count = count(v);
+                    }
+                }
+                if (fore_count == 0) continue;  // one colour: nothing to round
+            }
+            Shape shape = 0;
+            for (int bit = 0; bit < kCellBits; ++bit) {
+                const Rgb& c = colour(values[static_cast<size_t>(bit)]);
+                if (any_ground ? c != ground_colour : c != colour(back))
+                    shape |= static_cast<Shape>(1 << bit);
             }
             const Shape drawn = kNearestBlockShape[shape];
-            for (int bit = 0; bit < kCellBits; ++bit) {
-                const int x = left + bit % kCellPixelsAcross, y = top + bit / kCellPixelsAcross;
-                if (!(drawn >> bit & 1))
-                    cells.Plot(x, y, ground);
-                else if (!(shape >> bit & 1))
-                    cells.Plot(x, y, cell_ink);
-            }
+            for (int bit = 0; bit < kCellBits; ++bit)
+                cells.Plot(left + bit % kCellPixelsAcross, top + bit / kCellPixelsAcross,
+                           drawn >> bit & 1 ? fore : back);
         }
     }
 }

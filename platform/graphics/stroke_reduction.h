@@ -28,5 +28,7 @@ inline constexpr int kCellPixelsDown = 4;
 // Gives every cell of a screen reduced to whole cells the nearest ink shape
 // a block symbol can draw (quadrants, halves, the top or bottom quarter and
 // their opposites): an inked pixel is given up only where keeping it would
-// ink more than one pixel that has none. Added ink takes the cell's ink.
+// ink more than one pixel that has none. A cell ends in two colours: the
+// ground and the ink found most in it, or in a cell all of ink its two
+// commonest inks, the rarer one taken as the ink.
 void RoundToBlockShapes(Framebuffer& cells, std::span<const Rgb> colours, uint8_t ground);

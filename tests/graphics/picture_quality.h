@@ -125,34 +125,6 @@ inline std::optional<std::vector<InkRect>> BlockShape(uint32_t code) {
     }
 }
 
-// The colours of the 256-colour codes, as xterm sets them up.
-inline Rgb XtermColour(int index) {
-    static constexpr std::array<Rgb, 16> kBasic = {{{0, 0, 0},
-                                                    {205, 0, 0},
-                                                    {0, 205, 0},
-                                                    {205, 205, 0},
-                                                    {0, 0, 238},
-                                                    {205, 0, 205},
-                                                    {0, 205, 205},
-                                                    {229, 229, 229},
-                                                    {127, 127, 127},
-                                                    {255, 0, 0},
-                                                    {0, 255, 0},
-                                                    {255, 255, 0},
-                                                    {92, 92, 255},
-                                                    {255, 0, 255},
-                                                    {0, 255, 255},
-                                                    {255, 255, 255}}};
-    if (index < 16) return kBasic[static_cast<size_t>(index)];
-    if (index < 232) {
-        const int i = index - 16;
-        auto level = [](int v) { return static_cast<uint8_t>(v == 0 ? 0 : 55 + 40 * v); };
-        return {level(i / 36), level(i / 6 % 6), level(i % 6)};
-    }
-    const auto grey = static_cast<uint8_t>(8 + 10 * (index - 232));
-    return {grey, grey, grey};
-}
-
 // Draws what the bytes put on a terminal into an area of `columns` x
 // `rows` cells whose top-left cell is (left, top), each cell
 // cell_width x cell_height pixels. Cells left alone stay black; a
