@@ -11,10 +11,12 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "attribute_codes.h"
 #include "e2e_support.h"
 
 namespace {
@@ -114,26 +116,6 @@ bool EndedWell(const ReaderRun& run) {
     return WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0;
 }
 
-// Every parameter of the attribute codes (SGR) in the bytes.
-std::vector<int> AttributeParameters(const std::string& bytes) {
-    std::vector<int> values;
-    for (size_t at = bytes.find("\x1b["); at != std::string::npos;
-         at = bytes.find("\x1b[", at + 1)) {
-        const size_t end = bytes.find_first_not_of("0123456789;", at + 2);
-        if (end == std::string::npos || bytes[end] != 'm') continue;
-        std::string field;
-        for (size_t i = at + 2; i <= end; ++i) {
-            if (i == end || bytes[i] == ';') {
-                values.push_back(field.empty() ? 0 : std::stoi(field));
-                field.clear();
-            } else {
-                field += bytes[i];
-            }
-        }
-    }
-    return values;
-}
-
 const std::string kNoSixel = "\x1b[>41;380;0c\x1b[?62;22c";
 
 // xterm as TERM=xterm describes it, eight colours: the black-and-white EGA
@@ -217,6 +199,10 @@ TEST(TitleScreenSizes, AnyPixelSizeReachesTheDesktop) {
         const ReaderRun run = RunTsview(terminal);
         EXPECT_GT(run.title_end, 0u) << "the title screen never ended";
         EXPECT_TRUE(run.desktop) << "no desktop";
+        if (c.size.ws_col >= 60) {
+            EXPECT_NE(run.output.find("Welcome", run.title_end), std::string::npos)
+                << "no welcome on the desktop";
+        }
         EXPECT_TRUE(EndedWell(run)) << "status " << run.status;
         std::printf("%s: peak %ld KiB\n", c.what, run.peak_kib);
     }

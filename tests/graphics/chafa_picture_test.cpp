@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "attribute_codes.h"
 #include "graphics/palette.h"
 #include "picture_quality.h"
 
@@ -151,26 +152,6 @@ TEST(ChafaPictureTest, SymbolsUseTheColourCodesOfTheDepth) {
         const double error = MeanAbsoluteError(drawn, truth);
         EXPECT_LT(error, c.largest_error);
     }
-}
-
-// Every parameter of the attribute codes (SGR) in the bytes.
-std::vector<int> AttributeParameters(const std::string& bytes) {
-    std::vector<int> values;
-    for (size_t at = bytes.find("\x1b["); at != std::string::npos;
-         at = bytes.find("\x1b[", at + 1)) {
-        const size_t end = bytes.find_first_not_of("0123456789;", at + 2);
-        if (end == std::string::npos || bytes[end] != 'm') continue;
-        std::string field;
-        for (size_t i = at + 2; i <= end; ++i) {
-            if (i == end || bytes[i] == ';') {
-                values.push_back(field.empty() ? 0 : std::stoi(field));
-                field.clear();
-            } else {
-                field += bytes[i];
-            }
-        }
-    }
-    return values;
 }
 
 // Eight colours: none of the bright ones; none at all: the light parts in
