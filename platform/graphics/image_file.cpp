@@ -34,13 +34,19 @@ struct UsedColours {
 UsedColours ColoursUsed(const Framebuffer& pixels, std::span<const Rgb> colours) {
     std::array<bool, 256> used{};
     for (int y = 0; y < pixels.Height(); ++y)
-        for (const uint8_t value : pixels.Row(y)) used[value % colours.size()] = true;
+        for (const uint8_t value : pixels.Row(y)) used[value] = true;
+    // A value past the palette shows the colour it comes round to.
+    std::array<bool, 256> colour_used{};
+    for (size_t v = 0; v < used.size(); ++v)
+        if (used[v]) colour_used[v % colours.size()] = true;
     UsedColours result;
-    for (size_t v = 0; v < colours.size() && v < used.size(); ++v) {
-        if (!used[v]) continue;
-        result.entry[v] = static_cast<uint8_t>(result.palette.size());
-        result.palette.push_back({colours[v].r, colours[v].g, colours[v].b});
+    std::array<uint8_t, 256> place{};
+    for (size_t c = 0; c < colours.size(); ++c) {
+        if (!colour_used[c]) continue;
+        place[c] = static_cast<uint8_t>(result.palette.size());
+        result.palette.push_back({colours[c].r, colours[c].g, colours[c].b});
     }
+    for (size_t v = 0; v < result.entry.size(); ++v) result.entry[v] = place[v % colours.size()];
     return result;
 }
 
@@ -50,14 +56,17 @@ int BitDepthFor(size_t entries) {
 
 // The row's palette entries, packed at the bit depth, leftmost pixel in the
 // highest bits.
-std::vector<uint8_t> PackedRow(std::span<const uint8_t> row, std::span<const Rgb> colours,
-                               const UsedColours& used, int depth) {
+std::vector<uint8_t> PackedRow(std::span<const uint8_t> row, const UsedColours& used, int depth) {
     std::vector<uint8_t> packed((row.size() * static_cast<size_t>(depth) + 7) / 8);
-    const int per_byte = 8 / depth;
-    for (size_t x = 0; x < row.size(); ++x) {
-        const int shift = 8 - depth * (static_cast<int>(x % static_cast<size_t>(per_byte)) + 1);
-        packed[x / static_cast<size_t>(per_byte)] |=
-            static_cast<uint8_t>(used.entry[row[x] % colours.size()] << shift);
+    size_t at = 0;
+    int shift = 8 - depth;
+    for (const uint8_t value : row) {
+        packed[at] |= static_cast<uint8_t>(used.entry[value] << shift);
+        shift -= depth;
+        if (shift < 0) {
+            shift = 8 - depth;
+            ++at;
+        }
     }
     return packed;
 }
@@ -99,8 +108,7 @@ std::vector<uint8_t> EncodePng(const Framebuffer& pixels, std::span<const Rgb> c
     const UsedColours used = ColoursUsed(pixels, colours);
     const int depth = BitDepthFor(used.palette.size());
     std::vector<std::vector<uint8_t>> rows;
-    for (int y = 0; y < pixels.Height(); ++y)
-        rows.push_back(PackedRow(pixels.Row(y), colours, used, depth));
+    for (int y = 0; y < pixels.Height(); ++y) rows.push_back(PackedRow(pixels.Row(y), used, depth));
     std::vector<png_bytep> row_pointers;
     for (auto& row : rows) row_pointers.push_back(row.data());
     if (!WritePalettePng(out, pixels.Width(), pixels.Height(), depth, used.palette,

@@ -116,6 +116,12 @@ Framebuffer ReduceKeepingInk(const Framebuffer& pixels, std::span<const Rgb> col
         const Span rows = down[static_cast<size_t>(y)];
         for (int x = 0; x < width; ++x) {
             const Span columns = across[static_cast<size_t>(x)];
+            if (rows.end - rows.first == 1 && columns.end - columns.first == 1) {
+                // Growing: the one pixel under it.
+                const uint8_t value = pixels.At(columns.first, rows.first);
+                if (ink[value]) row[static_cast<size_t>(x)] = value;
+                continue;
+            }
             for (int sy = rows.first; sy < rows.end; ++sy) {
                 const std::span<const uint8_t> source = pixels.Row(sy);
                 for (int sx = columns.first; sx < columns.end; ++sx) {
