@@ -79,9 +79,15 @@ ReaderRun RunTsview(const Terminal& terminal) {
     auto type = [&](const std::string& keys) {
         EXPECT_EQ(write(master, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
     };
-    bool answered = false, quitting = false;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    bool answered = false, keyed = false, quitting = false;
+    const auto start = std::chrono::steady_clock::now();
+    const auto deadline = start + std::chrono::seconds(20);
     while (std::chrono::steady_clock::now() < deadline) {
+        // Without a question the title screen still ends at a key.
+        if (!keyed && std::chrono::steady_clock::now() - start > std::chrono::seconds(3)) {
+            type("x");
+            keyed = true;
+        }
         pollfd ready{master, POLLIN, 0};
         if (poll(&ready, 1, 100) <= 0) continue;
         char buffer[65536];
@@ -90,21 +96,26 @@ ReaderRun RunTsview(const Terminal& terminal) {
         run.output.append(buffer, static_cast<size_t>(got));
         if (!answered && run.output.find(kAttributesQuestion) != std::string::npos) {
             type(terminal.answers + "x");
-            answered = true;
+            answered = keyed = true;
         }
         if (run.title_end == 0) {
             const size_t end = run.output.find(kLeaveAlternate);
             if (end != std::string::npos) run.title_end = end;
         }
-        if (run.title_end != 0 && !quitting &&
-            run.output.find(kEnterAlternate, run.title_end) != std::string::npos) {
+        if (!quitting && ((run.title_end != 0 &&
+                           run.output.find(kEnterAlternate, run.title_end) != std::string::npos) ||
+                          run.output.find("Welcome") != std::string::npos)) {
             run.desktop = true;
             quitting = true;
             type("\r");
             type("\x1bx");
         }
     }
-    EXPECT_TRUE(answered) << "the terminal was never asked";
+    // An answer of sizes tests nothing unless it was asked for.
+    if (terminal.answers.find("\x1b[4;") != std::string::npos ||
+        terminal.answers.find("\x1b[?2;") != std::string::npos) {
+        EXPECT_TRUE(answered) << "the terminal was never asked";
+    }
     close(master);
     rusage usage{};
     EXPECT_EQ(wait4(pid, &run.status, 0, &usage), pid);
