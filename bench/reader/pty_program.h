@@ -24,6 +24,8 @@ class PtyProgram {
     bool WaitFor(const std::string& text, int limitMs = 5000);
     // Waits for the end; CPU time (user + system) in milliseconds.
     double WaitCpuMs();
+    // Ends the program at once; the CPU time it took until then.
+    double KillCpuMs();
     pid_t Pid() const { return pid_; }
     // The peak resident memory of the running program, from /proc, in KiB.
     long PeakRssKib() const;

@@ -3,18 +3,20 @@
 #include <chafa.h>
 
 #include <algorithm>
-#include <cmath>
 #include <memory>
 #include <mutex>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "block_cells.h"
+#include "image_protocols.h"
+#include "picture_fit.h"
+#include "stroke_reduction.h"
+
 namespace {
 
-constexpr double kMonitorAspect = 4.0 / 3.0;  // width over height
-constexpr double kUsualCellAspect = 0.5;      // cell width over height, when unknown
-constexpr int kSixelBand = 6;
+constexpr int kMatchedCellPixels = 8;  // chafa matches symbols at 8 x 8 pixels a cell
 
 // Symbols whose shapes every terminal font draws the same way: the block
 // elements, without the shades, whose stipple differs from font to font.
@@ -40,8 +42,7 @@ std::string CursorTo(int column, int row) {
 
 // The codes chafa may use, spelled out here so that the output depends on
 // nothing but the request. chafa fills in every argument a code takes (and
-// makes up the ones it leaves out); the pixel formats get the image's pixel
-// size where they take cells.
+// makes up the ones it leaves out).
 ChafaPtr<ChafaTermInfo> MakeTermInfo() {
     const std::pair<ChafaTermSeq, const char*> sequences[] = {
         {CHAFA_TERM_SEQ_RESET_ATTRIBUTES, "\x1b[0m"},
@@ -56,17 +57,6 @@ ChafaPtr<ChafaTermInfo> MakeTermInfo() {
         {CHAFA_TERM_SEQ_SET_COLOR_FGBG_16, "\x1b[%1;%2m"},
         {CHAFA_TERM_SEQ_BEGIN_SIXELS, "\x1bP%1;%2;%3q"},
         {CHAFA_TERM_SEQ_END_SIXELS, "\x1b\\"},
-        // Shown at its own pixel size (w and h are the whole image), which
-        // is what was fitted; q=2 keeps the terminal from answering into
-        // the keyboard input.
-        {CHAFA_TERM_SEQ_BEGIN_KITTY_IMMEDIATE_IMAGE_V1,
-         "\x1b_Ga=T,q=2,f=%1,s=%2,v=%3,w=%4,h=%5,m=1\x1b\\"},
-        {CHAFA_TERM_SEQ_END_KITTY_IMAGE, "\x1b_Gm=0\x1b\\"},
-        {CHAFA_TERM_SEQ_BEGIN_KITTY_IMAGE_CHUNK, "\x1b_Gm=1;"},
-        {CHAFA_TERM_SEQ_END_KITTY_IMAGE_CHUNK, "\x1b\\"},
-        {CHAFA_TERM_SEQ_BEGIN_ITERM2_IMAGE,
-         "\x1b]1337;File=inline=1;width=%1px;height=%2px;preserveAspectRatio=1:"},
-        {CHAFA_TERM_SEQ_END_ITERM2_IMAGE, "\a"},
     };
     ChafaPtr<ChafaTermInfo> info(chafa_term_info_new());
     for (const auto& [seq, text] : sequences)
@@ -106,20 +96,6 @@ ChafaCanvasMode CanvasModeFor(ColourDepth depth) {
     return CHAFA_CANVAS_MODE_TRUECOLOR;
 }
 
-ChafaPixelMode PixelModeFor(PictureFormat format) {
-    switch (format) {
-        case PictureFormat::kSixel:
-            return CHAFA_PIXEL_MODE_SIXELS;
-        case PictureFormat::kKitty:
-            return CHAFA_PIXEL_MODE_KITTY;
-        case PictureFormat::kIterm2:
-            return CHAFA_PIXEL_MODE_ITERM2;
-        case PictureFormat::kSymbols:
-            break;
-    }
-    return CHAFA_PIXEL_MODE_SYMBOLS;
-}
-
 // Several threads cost more CPU in all than one for a picture this small,
 // and make sixel palettes depend on how the work was split.
 void UseOneThread() {
@@ -127,70 +103,21 @@ void UseOneThread() {
     std::call_once(once, [] { chafa_set_n_threads(1); });
 }
 
-int CeilDiv(int value, int divisor) {
-    return (value + divisor - 1) / divisor;
-}
-
-PictureArea Centred(const PictureArea& space, int space_rows, int columns, int rows) {
-    return {space.left + (space.columns - columns) / 2, space.top + (space_rows - rows) / 2,
-            columns, rows};
-}
-
-// The most cells of the space whose pixels make a 4:3 picture.
-PictureArea FitSymbols(const PictureRequest& request) {
-    const PictureArea& space = request.space;
-    const double cell_aspect = request.cell_width > 0 && request.cell_height > 0
-                                   ? static_cast<double>(request.cell_width) / request.cell_height
-                                   : kUsualCellAspect;
-    int rows = space.rows;
-    int columns = static_cast<int>(std::lround(rows * kMonitorAspect / cell_aspect));
-    if (columns > space.columns) {
-        columns = space.columns;
-        rows = std::clamp(static_cast<int>(std::lround(columns * cell_aspect / kMonitorAspect)), 1,
-                          space.rows);
-    }
-    return Centred(space, space.rows, std::max(columns, 1), rows);
-}
-
-// The largest 4:3 image inside the space's pixels, and the cells it covers.
-void FitImage(const PictureRequest& request, RenderedPicture& picture) {
-    const PictureArea& space = request.space;
-    const int usable_rows =
-        request.format == PictureFormat::kSixel ? std::max(space.rows - 1, 1) : space.rows;
-    const int room_width = space.columns * request.cell_width;
-    const int room_height = usable_rows * request.cell_height;
-    int width = room_width;
-    int height = static_cast<int>(std::lround(width / kMonitorAspect));
-    if (height > room_height) {
-        height = room_height;
-        width = std::min(room_width, static_cast<int>(std::lround(height * kMonitorAspect)));
-    }
-    if (request.format == PictureFormat::kSixel && height >= kSixelBand) {
-        // chafa makes whole bands of six rows and drops the rest.
-        height -= height % kSixelBand;
-        width = std::min(width, static_cast<int>(std::lround(height * kMonitorAspect)));
-    }
-    picture.pixel_width = std::max(width, 1);
-    picture.pixel_height = std::max(height, 1);
-    picture.area = Centred(space, usable_rows, CeilDiv(picture.pixel_width, request.cell_width),
-                           CeilDiv(picture.pixel_height, request.cell_height));
-}
-
-// The screen in RGB, each pixel repeated as often as the picture is whole
-// times larger, so that chafa's smooth scaling blurs no more than the last
-// fraction of a pixel.
-struct RgbScreen {
+// The screen in opaque RGBA, the pixels chafa reads fastest, each pixel
+// repeated as often as the picture is whole times larger, so that chafa's
+// smooth scaling blurs no more than the last fraction of a pixel.
+struct RgbaScreen {
     int width = 0;
     int height = 0;
     std::vector<uint8_t> bytes;
 };
 
-RgbScreen RgbPixels(const Framebuffer& pixels, std::span<const Rgb> colours, int target_width,
-                    int target_height) {
+RgbaScreen RgbaPixels(const Framebuffer& pixels, std::span<const Rgb> colours, int target_width,
+                      int target_height) {
     const int repeat_x = std::max(1, target_width / pixels.Width());
     const int repeat_y = std::max(1, target_height / pixels.Height());
-    RgbScreen screen{pixels.Width() * repeat_x, pixels.Height() * repeat_y, {}};
-    const size_t row_bytes = static_cast<size_t>(screen.width) * 3;
+    RgbaScreen screen{pixels.Width() * repeat_x, pixels.Height() * repeat_y, {}};
+    const size_t row_bytes = static_cast<size_t>(screen.width) * 4;
     screen.bytes.resize(row_bytes * static_cast<size_t>(screen.height));
     uint8_t* out = screen.bytes.data();
     for (int y = 0; y < pixels.Height(); ++y) {
@@ -201,6 +128,7 @@ RgbScreen RgbPixels(const Framebuffer& pixels, std::span<const Rgb> colours, int
                 *out++ = colour.r;
                 *out++ = colour.g;
                 *out++ = colour.b;
+                *out++ = 0xFF;
             }
         }
         for (int i = 1; i < repeat_y; ++i, out += row_bytes) std::copy_n(row, row_bytes, out);
@@ -224,64 +152,101 @@ std::string PlaceRows(std::string_view text, const PictureArea& area) {
     return out;
 }
 
-}  // namespace
-
-RenderedPicture RenderPicture(const Framebuffer& pixels, std::span<const Rgb> colours,
-                              const PictureRequest& request) {
-    RenderedPicture picture;
-    if (pixels.Width() <= 0 || pixels.Height() <= 0 || colours.empty() ||
-        request.space.columns <= 0 || request.space.rows <= 0)
-        return picture;
-    const bool pixel_format = request.format != PictureFormat::kSymbols && request.cell_width > 0 &&
-                              request.cell_height > 0;
-    picture.format = pixel_format ? request.format : PictureFormat::kSymbols;
-
+// What every canvas shares: one thread, the pixels as they are, and the
+// symbols (of a sixel image, none).
+ChafaPtr<ChafaCanvasConfig> CanvasConfig(ChafaPixelMode mode, bool utf8) {
     UseOneThread();
     ChafaPtr<ChafaCanvasConfig> config(chafa_canvas_config_new());
-    chafa_canvas_config_set_pixel_mode(config.get(), PixelModeFor(picture.format));
+    chafa_canvas_config_set_pixel_mode(config.get(), mode);
     chafa_canvas_config_set_preprocessing_enabled(config.get(), FALSE);
     chafa_canvas_config_set_dither_mode(config.get(), CHAFA_DITHER_MODE_NONE);
     // More work finds no closer cells for these flat-coloured screens.
     chafa_canvas_config_set_work_factor(config.get(), 0.2f);
     chafa_canvas_config_set_optimizations(config.get(), CHAFA_OPTIMIZATION_REUSE_ATTRIBUTES);
-    if (pixel_format) {
-        // Cells of one pixel, so that chafa scales to exactly the fitted
-        // pixels rather than to whole cells, and the sizes it hands the
-        // codes are pixels.
-        FitImage(request, picture);
-        chafa_canvas_config_set_geometry(config.get(), picture.pixel_width, picture.pixel_height);
-        chafa_canvas_config_set_cell_geometry(config.get(), 1, 1);
-    } else {
-        picture.area = FitSymbols(request);
-        chafa_canvas_config_set_geometry(config.get(), picture.area.columns, picture.area.rows);
-        chafa_canvas_config_set_canvas_mode(config.get(), CanvasModeFor(request.colours));
-        // The median keeps a thin stroke's own colour where the average
-        // would blur it into the ground.
-        chafa_canvas_config_set_color_extractor(config.get(), CHAFA_COLOR_EXTRACTOR_MEDIAN);
-        chafa_canvas_config_set_color_space(config.get(), CHAFA_COLOR_SPACE_RGB);
-        if (request.colours == ColourDepth::kNone) {
-            // Without colours the symbols' ink is what is lighter than the ground.
-            chafa_canvas_config_set_fg_color(config.get(), 0xFFFFFF);
-            chafa_canvas_config_set_bg_color(config.get(), 0x000000);
-        }
-    }
-    const ChafaPtr<ChafaSymbolMap> symbols = SymbolsFor(request.utf8);
+    const ChafaPtr<ChafaSymbolMap> symbols = SymbolsFor(utf8);
     chafa_canvas_config_set_symbol_map(config.get(), symbols.get());
+    return config;
+}
 
-    const ChafaPtr<ChafaCanvas> canvas(chafa_canvas_new(config.get()));
-    // Symbols are matched at 8 x 8 pixels a cell.
-    const RgbScreen rgb =
-        pixel_format ? RgbPixels(pixels, colours, picture.pixel_width, picture.pixel_height)
-                     : RgbPixels(pixels, colours, picture.area.columns * 8, picture.area.rows * 8);
-    chafa_canvas_draw_all_pixels(canvas.get(), CHAFA_PIXEL_RGB8, rgb.bytes.data(), rgb.width,
-                                 rgb.height, rgb.width * 3);
+std::string Draw(const ChafaCanvasConfig* config, const RgbaScreen& rgba) {
+    const ChafaPtr<ChafaCanvas> canvas(chafa_canvas_new(config));
+    chafa_canvas_draw_all_pixels(canvas.get(), CHAFA_PIXEL_RGBA8_UNASSOCIATED, rgba.bytes.data(),
+                                 rgba.width, rgba.height, rgba.width * 4);
     const ChafaPtr<GString> text(chafa_canvas_print(canvas.get(), TermInfo()));
-    const std::string_view printed(text->str, text->len);
-    if (pixel_format) {
-        picture.bytes = CursorTo(picture.area.left, picture.area.top);
-        picture.bytes.append(printed);
-    } else {
-        picture.bytes = PlaceRows(printed, picture.area);
+    return {text->str, text->len};
+}
+
+// Cells of one pixel, so that chafa scales to exactly the fitted pixels
+// rather than to whole cells.
+std::string ChafaSixel(const Framebuffer& pixels, std::span<const Rgb> colours, int width,
+                       int height) {
+    const ChafaPtr<ChafaCanvasConfig> config = CanvasConfig(CHAFA_PIXEL_MODE_SIXELS, true);
+    chafa_canvas_config_set_geometry(config.get(), width, height);
+    chafa_canvas_config_set_cell_geometry(config.get(), 1, 1);
+    return Draw(config.get(), RgbaPixels(pixels, colours, width, height));
+}
+
+// Cells matched by chafa, 8 x 8 pixels a cell: its ASCII symbols, or block
+// symbols without colours, the light parts drawn in the text colour.
+std::string ChafaSymbols(const Framebuffer& cells, std::span<const Rgb> colours,
+                         const PictureRequest& request, const PictureArea& area) {
+    const ChafaPtr<ChafaCanvasConfig> config = CanvasConfig(CHAFA_PIXEL_MODE_SYMBOLS, request.utf8);
+    chafa_canvas_config_set_geometry(config.get(), area.columns, area.rows);
+    chafa_canvas_config_set_canvas_mode(config.get(), CanvasModeFor(request.colours));
+    // The median keeps a cell's own colours where the average would blur
+    // them into each other.
+    chafa_canvas_config_set_color_extractor(config.get(), CHAFA_COLOR_EXTRACTOR_MEDIAN);
+    chafa_canvas_config_set_color_space(config.get(), CHAFA_COLOR_SPACE_RGB);
+    if (request.colours == ColourDepth::kNone) {
+        chafa_canvas_config_set_fg_color(config.get(), 0xFFFFFF);
+        chafa_canvas_config_set_bg_color(config.get(), 0x000000);
     }
-    return picture;
+    const RgbaScreen rgba = RgbaPixels(cells, colours, area.columns * kMatchedCellPixels,
+                                       area.rows * kMatchedCellPixels);
+    return PlaceRows(Draw(config.get(), rgba), area);
+}
+
+// The screen reduced to the cells' sub-grid, so that no stroke is averaged
+// away; for block symbols each cell rounded to a shape one of them draws,
+// which in colour names the symbol and its colours outright.
+std::string SymbolCells(const Framebuffer& pixels, std::span<const Rgb> colours,
+                        const PictureRequest& request, const PictureArea& area) {
+    const uint8_t ground = GroundValue(pixels, colours);
+    Framebuffer cells = ReduceKeepingInk(pixels, colours, ground, area.columns * kCellPixelsAcross,
+                                         area.rows * kCellPixelsDown);
+    if (!request.utf8) return ChafaSymbols(cells, colours, request, area);
+    RoundToBlockShapes(cells, colours, ground);
+    if (request.colours == ColourDepth::kNone) return ChafaSymbols(cells, colours, request, area);
+    return BlockCells(cells, colours, ground, request.colours, area);
+}
+
+}  // namespace
+
+RenderedPicture RenderPicture(const Framebuffer& pixels, std::span<const Rgb> colours,
+                              const PictureRequest& request) {
+    if (colours.empty()) return {};
+    RenderedPicture picture = FitPicture(pixels.Width(), pixels.Height(), request);
+    if (picture.area.columns <= 0 || picture.area.rows <= 0) return picture;
+    const std::string cursor = CursorTo(picture.area.left, picture.area.top);
+    switch (picture.format) {
+        case PictureFormat::kSymbols:
+            picture.bytes = SymbolCells(pixels, colours, request, picture.area);
+            return picture;
+        case PictureFormat::kSixel:
+            picture.bytes =
+                cursor + ChafaSixel(pixels, colours, picture.pixel_width, picture.pixel_height);
+            break;
+        case PictureFormat::kKitty:
+            picture.bytes =
+                cursor + KittyImage(pixels, colours, picture.pixel_width, picture.pixel_height);
+            break;
+        case PictureFormat::kIterm2:
+            picture.bytes =
+                cursor + Iterm2Image(pixels, colours, picture.pixel_width, picture.pixel_height);
+            break;
+    }
+    if (picture.bytes.size() <= kPictureByteBudget) return picture;
+    PictureRequest symbols = request;
+    symbols.format = PictureFormat::kSymbols;
+    return RenderPicture(pixels, colours, symbols);
 }

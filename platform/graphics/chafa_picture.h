@@ -1,8 +1,11 @@
-// The screen turned into the bytes a terminal is sent, by libchafa: a sixel
-// image, a kitty graphics image, an iTerm2 inline image, or symbol cells
-// matched to the picture's shapes and colours. Every output keeps the 4:3
-// shape of the monitor the modes were made for, scaled to fit the space it
-// is given.
+// The screen turned into the bytes a terminal is sent: a sixel image by
+// libchafa, a kitty graphics or iTerm2 inline image holding a PNG file, or
+// symbol cells that keep every stroke of the screen in its own colours:
+// block symbols in the shapes of the screen reduced to the cells' sub-grid
+// (block_cells.h), libchafa's ASCII symbols outside UTF-8 and its block
+// symbols without colours. Every output keeps the 4:3 shape of the monitor
+// the modes were made for, scaled to fit the space it is given inside a
+// fixed budget (picture_fit.h).
 //
 // RenderPicture is a pure function of its arguments: it neither asks nor
 // writes the terminal, so the caller chooses the output from what it knows
@@ -17,16 +20,18 @@
 //     write(fd, picture.bytes.data(), picture.bytes.size());
 #pragma once
 
+#include <optional>
 #include <span>
 #include <string>
+#include <utility>
 
 #include "framebuffer.h"
 #include "palette.h"
 
 enum class PictureFormat {
     kSixel,    // DCS ... q ... ST
-    kKitty,    // APC G ... ST, raw RGBA in base64 chunks, shown at its own pixel size
-    kIterm2,   // OSC 1337 ; File= ... BEL
+    kKitty,    // APC G ... ST, a PNG file in base64 chunks, shown at its own pixel size
+    kIterm2,   // OSC 1337 ; File= ... BEL, a PNG file
     kSymbols,  // characters with colours, one cell at a time
 };
 
@@ -60,6 +65,8 @@ struct PictureRequest {
     ColourDepth colours = ColourDepth::kDirect;
     // Outside a UTF-8 locale the symbols are ASCII characters only.
     bool utf8 = true;
+    // The largest image the terminal takes, width and height in pixels.
+    std::optional<std::pair<int, int>> largest_image;
 };
 
 struct RenderedPicture {

@@ -21,16 +21,9 @@ namespace {
 constexpr char kDeleteKittyImages[] = "\x1b_Ga=d,q=2\x1b\\";
 constexpr char kClearScreen[] = "\x1b[0m\x1b[H\x1b[2J";
 
-// A cell's pixels from the terminal's answer and the cells there were when
-// it answered: the font stays when the window is resized, the answer does
-// not follow.
 std::optional<std::pair<int, int>> AnsweredCellSize(const term::TerminalReplies& answers) {
     if (!answers.pixelSize) return std::nullopt;
-    const TerminalGeometry geometry = CurrentTerminalGeometry();
-    const int width = answers.pixelSize->first / std::max(geometry.columns, 1);
-    const int height = answers.pixelSize->second / std::max(geometry.rows, 1);
-    if (width <= 0 || height <= 0) return std::nullopt;
-    return std::pair{width, height};
+    return CellFromAnswer(*answers.pixelSize, CurrentTerminalGeometry());
 }
 
 DisplayFacts CurrentDisplayFacts(const term::Terminal& terminal,
@@ -39,12 +32,7 @@ DisplayFacts CurrentDisplayFacts(const term::Terminal& terminal,
     facts.images = terminal.decisions.images;
     facts.colours = terminal.decisions.colours;
     facts.charset = terminal.charset;
-    facts.geometry = CurrentTerminalGeometry();
-    // The window's pixels as the kernel has them now, else from the answer.
-    if ((facts.geometry.pixel_width <= 0 || facts.geometry.pixel_height <= 0) && answered_cell) {
-        facts.geometry.pixel_width = answered_cell->first * facts.geometry.columns;
-        facts.geometry.pixel_height = answered_cell->second * facts.geometry.rows;
-    }
+    facts.geometry = WithAnsweredCell(CurrentTerminalGeometry(), answered_cell);
     facts.sixel_limit = terminal.answers.sixelGeometry;
     return facts;
 }

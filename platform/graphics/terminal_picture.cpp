@@ -3,6 +3,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 
 #include "term/window_size.h"
 
@@ -24,17 +26,6 @@ ColourDepth SymbolColours(term::ColourDepth depth) {
     return ColourDepth::kNone;
 }
 
-// The cells centred in the window whose pixels a sixel image of at most the
-// terminal's largest size can fill (one row more, which the image leaves
-// free).
-PictureArea SixelSpace(const PictureArea& window, int cell_width, int cell_height,
-                       const std::optional<std::pair<int, int>>& limit) {
-    if (!limit || limit->first <= 0 || limit->second <= 0) return window;
-    const int columns = std::clamp(limit->first / cell_width, 1, window.columns);
-    const int rows = std::clamp(limit->second / cell_height + 1, 1, window.rows);
-    return {(window.columns - columns) / 2, (window.rows - rows) / 2, columns, rows};
-}
-
 }  // namespace
 
 TerminalGeometry CurrentTerminalGeometry() {
@@ -48,6 +39,26 @@ TerminalGeometry CurrentTerminalGeometry() {
     return geometry;
 }
 
+std::optional<std::pair<int, int>> CellFromAnswer(std::pair<int, int> pixels,
+                                                  const TerminalGeometry& when_answered) {
+    const int width = pixels.first / std::max(when_answered.columns, 1);
+    const int height = pixels.second / std::max(when_answered.rows, 1);
+    if (width <= 0 || height <= 0) return std::nullopt;
+    return std::pair{width, height};
+}
+
+TerminalGeometry WithAnsweredCell(TerminalGeometry now,
+                                  const std::optional<std::pair<int, int>>& cell) {
+    if ((now.pixel_width > 0 && now.pixel_height > 0) || !cell) return now;
+    auto times = [](int size, int cells) {
+        return static_cast<int>(
+            std::min<int64_t>(static_cast<int64_t>(size) * cells, std::numeric_limits<int>::max()));
+    };
+    now.pixel_width = times(cell->first, now.columns);
+    now.pixel_height = times(cell->second, now.rows);
+    return now;
+}
+
 PictureRequest ChoosePicture(const DisplayFacts& facts) {
     const TerminalGeometry& g = facts.geometry;
     PictureRequest request;
@@ -56,12 +67,12 @@ PictureRequest ChoosePicture(const DisplayFacts& facts) {
     request.utf8 = facts.charset == term::Charset::kUtf8;
     const int cell_width = g.pixel_width / request.space.columns;
     const int cell_height = g.pixel_height / request.space.rows;
-    if (cell_width > 0 && cell_height > 0) {
-        // Symbols are shaped to the cells too.
-        request.cell_width = cell_width;
-        request.cell_height = cell_height;
-    }
-    if (cell_width <= 0 || cell_height <= 0) return request;
+    const bool believed = cell_width > 0 && cell_height > 0 && cell_width <= kLargestCell &&
+                          cell_height <= kLargestCell;
+    if (!believed) return request;
+    // Symbols are shaped to the cells too.
+    request.cell_width = cell_width;
+    request.cell_height = cell_height;
     switch (facts.images) {
         case term::ImageProtocol::kKitty:
             request.format = PictureFormat::kKitty;
@@ -69,10 +80,12 @@ PictureRequest ChoosePicture(const DisplayFacts& facts) {
         case term::ImageProtocol::kIterm2:
             request.format = PictureFormat::kIterm2;
             break;
-        case term::ImageProtocol::kSixel:
+        case term::ImageProtocol::kSixel: {
             request.format = PictureFormat::kSixel;
-            request.space = SixelSpace(request.space, cell_width, cell_height, facts.sixel_limit);
+            const auto& limit = facts.sixel_limit;
+            if (limit && limit->first > 0 && limit->second > 0) request.largest_image = limit;
             break;
+        }
         case term::ImageProtocol::kNone:
             break;
     }

@@ -21,6 +21,17 @@ struct TerminalGeometry {
 // Of standard output; 80 x 24 and no pixels when it cannot be asked.
 TerminalGeometry CurrentTerminalGeometry();
 
+// A cell's pixels from the text area's size a terminal answered and the
+// cells the window had when it answered: the font stays when the window is
+// resized, the answer does not follow. None when a cell is under a pixel.
+std::optional<std::pair<int, int>> CellFromAnswer(std::pair<int, int> pixels,
+                                                  const TerminalGeometry& when_answered);
+
+// The window's pixels as the kernel has them, else the answered cell's
+// times the cells there are now (at most the largest int).
+TerminalGeometry WithAnsweredCell(TerminalGeometry now,
+                                  const std::optional<std::pair<int, int>>& cell);
+
 struct DisplayFacts {
     // The image protocol the terminal speaks, none inside a multiplexer
     // (the terminal layer's decision).
@@ -31,6 +42,12 @@ struct DisplayFacts {
     std::optional<std::pair<int, int>> sixel_limit;  // the largest sixel image, when answered
 };
 
+// A cell of more pixels than this a side is no terminal's: its sizes are
+// not believed.
+inline constexpr int kLargestCell = 512;
+
 // The terminal's image protocol, else symbols. An image needs the window's
-// pixel size to be fitted; without it, symbols.
+// pixel size to be fitted; without it, or with cells larger than any
+// terminal's, symbols in cells of the usual shape. A sixel image is no
+// larger than the terminal's largest.
 PictureRequest ChoosePicture(const DisplayFacts& facts);

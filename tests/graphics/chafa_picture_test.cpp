@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "attribute_codes.h"
 #include "graphics/palette.h"
 #include "picture_quality.h"
 
@@ -18,44 +19,19 @@ namespace {
 const std::vector<Rgb> kColours = {{0, 0, 0}, {255, 255, 255}, {170, 0, 0}, {0, 0, 170}};
 
 // Four quarters in different colours with a white frame: a picture whose
-// every part is easy to check at any scale.
+// every part is easy to check at any scale, as large as a mode's screen,
+// whose size bounds an image's.
 Framebuffer TestScreen() {
-    Framebuffer pixels(160, 100);
-    for (int y = 0; y < 100; ++y) {
-        pixels.HorizontalSpan(0, 79, y, y < 50 ? 0 : 3);
-        pixels.HorizontalSpan(80, 159, y, y < 50 ? 2 : 1);
+    Framebuffer pixels(640, 400);
+    for (int y = 0; y < 400; ++y) {
+        pixels.HorizontalSpan(0, 319, y, y < 200 ? 0 : 3);
+        pixels.HorizontalSpan(320, 639, y, y < 200 ? 2 : 1);
     }
-    pixels.HorizontalSpan(0, 159, 0, 1);
-    pixels.HorizontalSpan(0, 159, 99, 1);
-    pixels.Line(0, 0, 0, 99, 1);
-    pixels.Line(159, 0, 159, 99, 1);
+    pixels.HorizontalSpan(0, 639, 0, 1);
+    pixels.HorizontalSpan(0, 639, 399, 1);
+    pixels.Line(0, 0, 0, 399, 1);
+    pixels.Line(639, 0, 639, 399, 1);
     return pixels;
-}
-
-std::vector<uint8_t> DecodeBase64(std::string_view text) {
-    auto value = [](char c) -> int {
-        if (c >= 'A' && c <= 'Z') return c - 'A';
-        if (c >= 'a' && c <= 'z') return c - 'a' + 26;
-        if (c >= '0' && c <= '9') return c - '0' + 52;
-        if (c == '+') return 62;
-        if (c == '/') return 63;
-        return -1;
-    };
-    std::vector<uint8_t> out;
-    int bits = 0, count = 0;
-    for (const char c : text) {
-        if (c == '=') break;
-        const int v = value(c);
-        EXPECT_GE(v, 0) << "not base64: " << c;
-        if (v < 0) return out;
-        bits = bits << 6 | v;
-        count += 6;
-        if (count >= 8) {
-            count -= 8;
-            out.push_back(static_cast<uint8_t>(bits >> count & 0xFF));
-        }
-    }
-    return out;
 }
 
 PictureRequest PixelRequest(PictureFormat format, int columns, int rows, int cell_width,
@@ -92,7 +68,10 @@ TEST(ChafaPictureTest, SixelIsADcsImageOfTheFittedSize) {
     EXPECT_LT(MeanAbsoluteError(image, ScaleScreen(pixels, kColours, 544, 408)), 2.0);
 }
 
-TEST(ChafaPictureTest, KittyIsAnApcGraphicsImageOfTheFittedSize) {
+// 81 x 30 cells of 10 x 20 pixels: an 800 x 600 image, as a PNG file in
+// base64 chunks of at most 4096 bytes, the first with the controls, each
+// saying whether more follow.
+TEST(ChafaPictureTest, KittyIsAnApcGraphicsPngOfTheFittedSize) {
     const Framebuffer pixels = TestScreen();
     const RenderedPicture picture =
         RenderPicture(pixels, kColours, PixelRequest(PictureFormat::kKitty, 81, 30, 10, 20));
@@ -101,42 +80,27 @@ TEST(ChafaPictureTest, KittyIsAnApcGraphicsImageOfTheFittedSize) {
     EXPECT_EQ(picture.pixel_height, 600);
     EXPECT_EQ(picture.area, (PictureArea{0, 0, 80, 30}));
 
-    const std::string start = CursorTo(picture.area) + "\x1b_G";
-    ASSERT_EQ(picture.bytes.rfind(start, 0), 0u);
-    const size_t control_end = picture.bytes.find("\x1b\\");
-    const std::string control = picture.bytes.substr(start.size(), control_end - start.size());
-    EXPECT_NE(control.find("a=T"), std::string::npos) << control;
-    EXPECT_NE(control.find("f=32"), std::string::npos) << control;
-    EXPECT_NE(control.find("s=800,v=600"), std::string::npos) << control;
-    EXPECT_EQ(control.find("c="), std::string::npos) << "shown at its own size, not stretched";
-    EXPECT_NE(control.find("q=2"), std::string::npos) << "no answers into the keyboard input";
-
-    // The chunks that follow carry the RGBA pixels, each chunk in base64
-    // of its own; the last one says so.
-    std::vector<uint8_t> rgba;
-    size_t at = control_end + 2;
-    const std::string chunk = "\x1b_Gm=1;";
-    while (picture.bytes.compare(at, chunk.size(), chunk) == 0) {
-        const size_t end = picture.bytes.find("\x1b\\", at);
-        ASSERT_NE(end, std::string::npos);
-        const auto part = DecodeBase64(
-            std::string_view(picture.bytes).substr(at + chunk.size(), end - at - chunk.size()));
-        rgba.insert(rgba.end(), part.begin(), part.end());
-        at = end + 2;
-    }
-    EXPECT_TRUE(picture.bytes.substr(at) == "\x1b_Gm=0\x1b\\") << "ends with the last chunk";
-    ASSERT_EQ(rgba.size(), 800u * 600u * 4u);
-    auto pixel = [&](int x, int y) {
-        const size_t i = (static_cast<size_t>(y) * 800 + static_cast<size_t>(x)) * 4;
-        return Rgb{rgba[i], rgba[i + 1], rgba[i + 2]};
-    };
-    EXPECT_EQ(pixel(200, 150), kColours[0]);
-    EXPECT_EQ(pixel(600, 150), kColours[2]);
-    EXPECT_EQ(pixel(200, 450), kColours[3]);
-    EXPECT_EQ(pixel(600, 450), kColours[1]);
+    const std::string cursor = CursorTo(picture.area);
+    ASSERT_EQ(picture.bytes.rfind(cursor + "\x1b_G", 0), 0u);
+    const KittyImage kitty =
+        DecodeKittyImage(std::string_view(picture.bytes).substr(cursor.size()));
+    EXPECT_NE(kitty.control.find("a=T"), std::string::npos) << kitty.control;
+    EXPECT_NE(kitty.control.find("f=100"), std::string::npos) << "a PNG file: " << kitty.control;
+    EXPECT_EQ(kitty.control.find("c="), std::string::npos)
+        << "shown at its own size, not stretched";
+    EXPECT_NE(kitty.control.find("q=2"), std::string::npos) << "no answers into the keyboard input";
+    EXPECT_EQ(kitty.length, picture.bytes.size() - cursor.size()) << "nothing after the image";
+    const RgbImage& image = kitty.image;
+    ASSERT_EQ(image.width, 800);
+    ASSERT_EQ(image.height, 600);
+    EXPECT_EQ(image.At(200, 150), kColours[0]);
+    EXPECT_EQ(image.At(600, 150), kColours[2]);
+    EXPECT_EQ(image.At(200, 450), kColours[3]);
+    EXPECT_EQ(image.At(600, 450), kColours[1]);
+    EXPECT_EQ(image.At(400, 0), kColours[1]) << "the frame, one pixel thin, is kept";
 }
 
-TEST(ChafaPictureTest, Iterm2IsAnOscFileSequenceOverTheFittedCells) {
+TEST(ChafaPictureTest, Iterm2IsAnOscFileSequenceOfAPngOverTheFittedCells) {
     const RenderedPicture picture =
         RenderPicture(TestScreen(), kColours, PixelRequest(PictureFormat::kIterm2, 120, 40, 9, 18));
     EXPECT_EQ(picture.format, PictureFormat::kIterm2);
@@ -149,11 +113,14 @@ TEST(ChafaPictureTest, Iterm2IsAnOscFileSequenceOverTheFittedCells) {
                               "preserveAspectRatio=1:";
     ASSERT_EQ(picture.bytes.rfind(start, 0), 0u) << picture.bytes.substr(0, 100);
     ASSERT_EQ(picture.bytes.back(), '\a');
-    const std::vector<uint8_t> file =
-        DecodeBase64(std::string_view(picture.bytes)
-                         .substr(start.size())
-                         .substr(0, picture.bytes.size() - start.size() - 1));
-    EXPECT_GT(file.size(), 1000u);
+    const RgbImage image =
+        DecodePng(DecodeBase64(std::string_view(picture.bytes)
+                                   .substr(start.size())
+                                   .substr(0, picture.bytes.size() - start.size() - 1)));
+    EXPECT_EQ(image.width, 960);
+    EXPECT_EQ(image.height, 720);
+    EXPECT_EQ(image.At(700, 500), kColours[1]);
+    EXPECT_EQ(image.At(100, 100), kColours[0]);
 }
 
 // Symbol cells in each colour depth: only that depth's codes, every
@@ -187,28 +154,10 @@ TEST(ChafaPictureTest, SymbolsUseTheColourCodesOfTheDepth) {
     }
 }
 
-// Every parameter of the attribute codes (SGR) in the bytes.
-std::vector<int> AttributeParameters(const std::string& bytes) {
-    std::vector<int> values;
-    for (size_t at = bytes.find("\x1b["); at != std::string::npos;
-         at = bytes.find("\x1b[", at + 1)) {
-        const size_t end = bytes.find_first_not_of("0123456789;", at + 2);
-        if (end == std::string::npos || bytes[end] != 'm') continue;
-        std::string field;
-        for (size_t i = at + 2; i <= end; ++i) {
-            if (i == end || bytes[i] == ';') {
-                values.push_back(field.empty() ? 0 : std::stoi(field));
-                field.clear();
-            } else {
-                field += bytes[i];
-            }
-        }
-    }
-    return values;
-}
-
 // Eight colours: none of the bright ones; none at all: the light parts in
-// the terminal's own text colour, which the drawing back takes as 229 grey.
+// the terminal's own text colour, which the drawing back takes as 229 grey
+// (the white frame, the ink on this black ground, kept a quarter cell
+// thick).
 TEST(ChafaPictureTest, EightColoursOrNoneSendOnlyTheCodesTheTerminalTakes) {
     const std::vector<Rgb> mono = {{0, 0, 0}, {255, 255, 255}, {0, 0, 0}, {0, 0, 0}};
     const std::vector<Rgb> mono_as_drawn = {{0, 0, 0}, {229, 229, 229}, {0, 0, 0}, {0, 0, 0}};
@@ -222,7 +171,7 @@ TEST(ChafaPictureTest, EightColoursOrNoneSendOnlyTheCodesTheTerminalTakes) {
     const Case cases[] = {
         {ColourDepth::k8, &kColours, &kColours,
          [](int p) { return p == 0 || (p >= 30 && p <= 37) || (p >= 40 && p <= 47); }, 20.0},
-        {ColourDepth::kNone, &mono, &mono_as_drawn, [](int p) { return p == 0; }, 4.0},
+        {ColourDepth::kNone, &mono, &mono_as_drawn, [](int p) { return p == 0; }, 8.0},
     };
     const Framebuffer pixels = TestScreen();
     for (const Case& c : cases) {

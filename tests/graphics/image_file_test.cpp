@@ -25,27 +25,39 @@ std::filesystem::path TempFile(const std::string& name) {
            ("tipstream-image-" + std::to_string(::getpid()) + "-" + name);
 }
 
+// Palettes of every bit depth a PNG file takes (1, 2, 4 and 8 bits a
+// pixel), values past the palette coming round to its start.
 TEST(ImageFile, PngHoldsThePaletteColoursOfEveryPixel) {
-    const Framebuffer pixels = Sample();
-    const auto path = TempFile("sample.png");
-    ASSERT_TRUE(WritePng(path, pixels, kColours));
+    for (const int count : {2, 3, 5, 16, 17, 200}) {
+        SCOPED_TRACE(count);
+        std::vector<Rgb> colours;
+        for (int i = 0; i < count; ++i)
+            colours.push_back({static_cast<uint8_t>(i * 37), static_cast<uint8_t>(255 - i),
+                               static_cast<uint8_t>(i * 5)});
+        Framebuffer pixels(13, 7);
+        for (int y = 0; y < 7; ++y)
+            for (int x = 0; x < 13; ++x)
+                pixels.Plot(x, y, static_cast<uint8_t>((x * 11 + y * 29) % (count + 3)));
+        const auto path = TempFile("sample.png");
+        ASSERT_TRUE(WritePng(path, pixels, colours));
 
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    ASSERT_TRUE(png_image_begin_read_from_file(&image, path.c_str()));
-    image.format = PNG_FORMAT_RGB;
-    std::vector<uint8_t> rgb(PNG_IMAGE_SIZE(image));
-    ASSERT_TRUE(png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr));
-    ASSERT_EQ(image.width, 13u);
-    ASSERT_EQ(image.height, 7u);
-    for (int y = 0; y < 7; ++y) {
-        for (int x = 0; x < 13; ++x) {
-            const Rgb& expected = kColours[pixels.At(x, y)];
-            const size_t at = static_cast<size_t>((y * 13 + x) * 3);
-            EXPECT_EQ((Rgb{rgb[at], rgb[at + 1], rgb[at + 2]}), expected) << x << "," << y;
+        png_image image{};
+        image.version = PNG_IMAGE_VERSION;
+        ASSERT_TRUE(png_image_begin_read_from_file(&image, path.c_str()));
+        image.format = PNG_FORMAT_RGB;
+        std::vector<uint8_t> rgb(PNG_IMAGE_SIZE(image));
+        ASSERT_TRUE(png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr));
+        ASSERT_EQ(image.width, 13u);
+        ASSERT_EQ(image.height, 7u);
+        for (int y = 0; y < 7; ++y) {
+            for (int x = 0; x < 13; ++x) {
+                const Rgb& expected = colours[pixels.At(x, y) % colours.size()];
+                const size_t at = static_cast<size_t>((y * 13 + x) * 3);
+                EXPECT_EQ((Rgb{rgb[at], rgb[at + 1], rgb[at + 2]}), expected) << x << "," << y;
+            }
         }
+        std::filesystem::remove(path);
     }
-    std::filesystem::remove(path);
 }
 
 TEST(ImageFile, PpmIsAHeaderAndRgbBytes) {

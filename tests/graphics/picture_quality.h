@@ -6,9 +6,11 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <png.h>
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -121,34 +123,6 @@ inline std::optional<std::vector<InkRect>> BlockShape(uint32_t code) {
         default:
             return std::nullopt;
     }
-}
-
-// The colours of the 256-colour codes, as xterm sets them up.
-inline Rgb XtermColour(int index) {
-    static constexpr std::array<Rgb, 16> kBasic = {{{0, 0, 0},
-                                                    {205, 0, 0},
-                                                    {0, 205, 0},
-                                                    {205, 205, 0},
-                                                    {0, 0, 238},
-                                                    {205, 0, 205},
-                                                    {0, 205, 205},
-                                                    {229, 229, 229},
-                                                    {127, 127, 127},
-                                                    {255, 0, 0},
-                                                    {0, 255, 0},
-                                                    {255, 255, 0},
-                                                    {92, 92, 255},
-                                                    {255, 0, 255},
-                                                    {0, 255, 255},
-                                                    {255, 255, 255}}};
-    if (index < 16) return kBasic[static_cast<size_t>(index)];
-    if (index < 232) {
-        const int i = index - 16;
-        auto level = [](int v) { return static_cast<uint8_t>(v == 0 ? 0 : 55 + 40 * v); };
-        return {level(i / 36), level(i / 6 % 6), level(i % 6)};
-    }
-    const auto grey = static_cast<uint8_t>(8 + 10 * (index - 232));
-    return {grey, grey, grey};
 }
 
 // Draws what the bytes put on a terminal into an area of `columns` x
@@ -347,4 +321,237 @@ inline RgbImage DecodeSixelImage(std::string_view text) {
         }
     }
     return image;
+}
+
+// --- PNG files and kitty images ----------------------------------------
+
+inline std::vector<uint8_t> DecodeBase64(std::string_view text) {
+    auto value = [](char c) -> int {
+        if (c >= 'A' && c <= 'Z') return c - 'A';
+        if (c >= 'a' && c <= 'z') return c - 'a' + 26;
+        if (c >= '0' && c <= '9') return c - '0' + 52;
+        if (c == '+') return 62;
+        if (c == '/') return 63;
+        return -1;
+    };
+    std::vector<uint8_t> out;
+    int bits = 0, count = 0;
+    for (const char c : text) {
+        if (c == '=') break;
+        const int v = value(c);
+        EXPECT_GE(v, 0) << "not base64: " << c;
+        if (v < 0) return out;
+        bits = bits << 6 | v;
+        count += 6;
+        if (count >= 8) {
+            count -= 8;
+            out.push_back(static_cast<uint8_t>(bits >> count & 0xFF));
+        }
+    }
+    return out;
+}
+
+// The pixels of a PNG file, in RGB.
+inline RgbImage DecodePng(const std::vector<uint8_t>& file) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, file.data(), file.size())) {
+        ADD_FAILURE() << "not a PNG file";
+        return {};
+    }
+    image.format = PNG_FORMAT_RGB;
+    std::vector<uint8_t> rgb(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) {
+        ADD_FAILURE() << "a damaged PNG file";
+        return {};
+    }
+    RgbImage out(static_cast<int>(image.width), static_cast<int>(image.height));
+    for (size_t i = 0; i < out.pixels.size(); ++i)
+        out.pixels[i] = {rgb[i * 3], rgb[i * 3 + 1], rgb[i * 3 + 2]};
+    return out;
+}
+
+struct KittyImage {
+    std::string control;  // the keys of the first chunk
+    RgbImage image;
+    size_t length = 0;  // bytes from the first chunk to the end of the last
+};
+
+// A kitty graphics image at the start of the bytes: chunks APC G keys ; data
+// ST of at most 4096 base64 bytes, m=1 on all but the last, which has m=0;
+// the data is a PNG file.
+inline KittyImage DecodeKittyImage(std::string_view bytes) {
+    KittyImage kitty;
+    std::string base64;
+    size_t at = 0;
+    bool more = true;
+    while (more) {
+        if (bytes.compare(at, 3, "\x1b_G") != 0) {
+            ADD_FAILURE() << "no chunk at " << at;
+            return kitty;
+        }
+        const size_t data = bytes.find(';', at);
+        const size_t end = bytes.find("\x1b\\", at);
+        if (data == std::string_view::npos || end == std::string_view::npos || data > end) {
+            ADD_FAILURE() << "an unfinished chunk at " << at;
+            return kitty;
+        }
+        const std::string_view keys = bytes.substr(at + 3, data - at - 3);
+        if (at == 0) kitty.control = keys;
+        more = keys.find("m=1") != std::string_view::npos;
+        EXPECT_TRUE(more || keys.find("m=0") != std::string_view::npos) << keys;
+        EXPECT_LE(end - data - 1, 4096u);
+        base64 += bytes.substr(data + 1, end - data - 1);
+        at = end + 2;
+    }
+    kitty.length = at;
+    kitty.image = DecodePng(DecodeBase64(base64));
+    return kitty;
+}
+
+// --- Strokes ------------------------------------------------------------
+
+// Whether the strokes of a screen reach the cells: the screen and the cells
+// drawn back are both reduced to a grid of 2 x 4 sub-cells a cell, a
+// sub-cell inked when any pixel in it is ink, the colour drawn on the
+// screen's ground (a screen pixel is in the sub-cell that holds its centre).
+constexpr int kSubCellsAcross = 2;
+constexpr int kSubCellsDown = 4;
+
+struct InkGrid {
+    int width = 0;  // sub-cells
+    int height = 0;
+    std::vector<bool> ink;
+    bool At(int x, int y) const { return ink[static_cast<size_t>(y * width + x)]; }
+};
+
+// The sub-cells with any pixel of the ink colour in them.
+inline InkGrid ScreenInk(const Framebuffer& screen, std::span<const Rgb> colours, const Rgb& ink,
+                         int columns, int rows) {
+    InkGrid grid{columns * kSubCellsAcross, rows * kSubCellsDown, {}};
+    for (int gy = 0; gy < grid.height; ++gy) {
+        const double y0 = static_cast<double>(gy) * screen.Height() / grid.height;
+        const double y1 = static_cast<double>(gy + 1) * screen.Height() / grid.height;
+        for (int gx = 0; gx < grid.width; ++gx) {
+            const double x0 = static_cast<double>(gx) * screen.Width() / grid.width;
+            const double x1 = static_cast<double>(gx + 1) * screen.Width() / grid.width;
+            // The screen pixels whose centres lie in the sub-cell, or the one
+            // under its centre where none does.
+            int ya = static_cast<int>(std::ceil(y0 - 0.5)),
+                yb = static_cast<int>(std::ceil(y1 - 0.5));
+            int xa = static_cast<int>(std::ceil(x0 - 0.5)),
+                xb = static_cast<int>(std::ceil(x1 - 0.5));
+            if (ya >= yb) ya = static_cast<int>((y0 + y1) / 2), yb = ya + 1;
+            if (xa >= xb) xa = static_cast<int>((x0 + x1) / 2), xb = xa + 1;
+            bool inked = false;
+            for (int y = ya; y < yb && !inked; ++y)
+                for (int x = xa; x < xb && !inked; ++x)
+                    inked = colours[screen.At(x, y) % colours.size()] == ink;
+            grid.ink.push_back(inked);
+        }
+    }
+    return grid;
+}
+
+// The sub-cells of the cells drawn back with any pixel whose nearest colour
+// of the screen is the ink.
+inline InkGrid DrawnInk(const RgbImage& drawn, const Framebuffer& screen,
+                        std::span<const Rgb> colours, const Rgb& ink, int columns, int rows) {
+    std::vector<Rgb> present;
+    for (int y = 0; y < screen.Height(); ++y)
+        for (int x = 0; x < screen.Width(); ++x) {
+            const Rgb& c = colours[screen.At(x, y) % colours.size()];
+            if (std::find(present.begin(), present.end(), c) == present.end()) present.push_back(c);
+        }
+    auto is_ink = [&](const Rgb& c) {
+        auto distance = [&](const Rgb& p) {
+            return (c.r - p.r) * (c.r - p.r) + (c.g - p.g) * (c.g - p.g) +
+                   (c.b - p.b) * (c.b - p.b);
+        };
+        const Rgb* nearest = &present.front();
+        for (const Rgb& p : present)
+            if (distance(p) < distance(*nearest)) nearest = &p;
+        return *nearest == ink;
+    };
+    InkGrid grid{columns * kSubCellsAcross, rows * kSubCellsDown, {}};
+    const int w = drawn.width / grid.width, h = drawn.height / grid.height;
+    for (int gy = 0; gy < grid.height; ++gy)
+        for (int gx = 0; gx < grid.width; ++gx) {
+            bool inked = false;
+            for (int y = gy * h; y < (gy + 1) * h && !inked; ++y)
+                for (int x = gx * w; x < (gx + 1) * w && !inked; ++x)
+                    inked = is_ink(drawn.At(x, y));
+            grid.ink.push_back(inked);
+        }
+    return grid;
+}
+
+struct StrokeFigures {
+    int screen_ink = 0;  // inked sub-cells of the screen
+    int drawn_ink = 0;   // and of the cells drawn back
+    int kept = 0;        // inked in both
+    double KeptShare() const { return screen_ink ? static_cast<double>(kept) / screen_ink : 1; }
+    double SpuriousShare() const {
+        return drawn_ink ? static_cast<double>(drawn_ink - kept) / drawn_ink : 0;
+    }
+};
+
+inline StrokeFigures CompareInk(const InkGrid& screen, const InkGrid& drawn) {
+    StrokeFigures figures;
+    EXPECT_EQ(screen.ink.size(), drawn.ink.size());
+    for (size_t i = 0; i < screen.ink.size() && i < drawn.ink.size(); ++i) {
+        figures.screen_ink += screen.ink[i];
+        figures.drawn_ink += drawn.ink[i];
+        figures.kept += screen.ink[i] && drawn.ink[i];
+    }
+    return figures;
+}
+
+// The sub-cells a block symbol inks, as bits (row * 2 + column), with its
+// shape in the foreground and with it in the background.
+inline std::vector<unsigned> BlockSymbolInk() {
+    std::vector<unsigned> shapes;
+    auto add = [&](uint32_t code) {
+        const std::vector<InkRect> rects = *BlockShape(code);
+        unsigned foreground = 0, background = 0;
+        for (int bit = 0; bit < kSubCellsAcross * kSubCellsDown; ++bit) {
+            const double x0 = static_cast<double>(bit % kSubCellsAcross) / kSubCellsAcross;
+            const double y0 = static_cast<double>(bit / kSubCellsAcross) / kSubCellsDown;
+            const double x1 = x0 + 1.0 / kSubCellsAcross, y1 = y0 + 1.0 / kSubCellsDown;
+            double covered = 0;
+            for (const InkRect& r : rects)
+                covered += std::max(0.0, std::min(x1, r.x1) - std::max(x0, r.x0)) *
+                           std::max(0.0, std::min(y1, r.y1) - std::max(y0, r.y0));
+            const double area = (x1 - x0) * (y1 - y0);
+            if (covered > 1e-9) foreground |= 1u << bit;
+            if (covered < area - 1e-9) background |= 1u << bit;
+        }
+        shapes.push_back(foreground);
+        shapes.push_back(background);
+    };
+    add(0x20);
+    for (uint32_t code = 0x2580; code <= 0x2590; ++code) add(code);
+    for (uint32_t code = 0x2594; code <= 0x259F; ++code) add(code);
+    return shapes;
+}
+
+// The share of the cells' inked sub-cells that have no ink on the screen
+// when every inked sub-cell is kept with the fewest such: what block
+// symbols cannot help where a stroke lies in a cell's middle quarters.
+inline double LeastSpuriousShare(const InkGrid& screen) {
+    const std::vector<unsigned> shapes = BlockSymbolInk();
+    int inked = 0, added = 0;
+    for (int top = 0; top < screen.height; top += kSubCellsDown)
+        for (int left = 0; left < screen.width; left += kSubCellsAcross) {
+            unsigned cell = 0;
+            for (int bit = 0; bit < kSubCellsAcross * kSubCellsDown; ++bit)
+                if (screen.At(left + bit % kSubCellsAcross, top + bit / kSubCellsAcross))
+                    cell |= 1u << bit;
+            int least = kSubCellsAcross * kSubCellsDown;
+            for (const unsigned shape : shapes)
+                if ((shape & cell) == cell) least = std::min(least, std::popcount(shape & ~cell));
+            inked += std::popcount(cell);
+            added += least;
+        }
+    return inked + added ? static_cast<double>(added) / (inked + added) : 0;
 }

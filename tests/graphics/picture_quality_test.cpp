@@ -1,11 +1,13 @@
 // The title screen as the terminal shows it, drawn back into pixels and
-// compared with the screen: libchafa's symbol cells and sixel images
-// against the errors of the quadrant-cell and sixel encoders they replaced.
-// Each test prints its table; the figures are kept in docs/performance.md.
+// compared with the screen: whether the symbol cells keep its strokes, and
+// the mean error of the cells and of sixel images beside the errors of the
+// quadrant-cell and sixel encoders libchafa replaced. Each test prints its
+// table; the figures are kept in docs/performance.md.
 #include "picture_quality.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <iterator>
 #include <string>
@@ -24,15 +26,20 @@ constexpr int kCellHeight = 16;
 struct FamilyCase {
     const char* name;
     int driver;
+    // The pixel value drawn on the white ground: the EGA screen's outlines
+    // and text; the boxes of the two-colour pictures, their letters cut out
+    // of them, and the text.
+    uint8_t ink;
 };
-constexpr FamilyCase kFamilies[] = {{"EGA/VGA", EGA}, {"Hercules", HercMono}, {"CGA", CGA}};
+constexpr FamilyCase kFamilies[] = {
+    {"EGA/VGA", EGA, 15}, {"Hercules", HercMono, 0}, {"CGA", CGA, 0}};
 
 // The errors of the encoders libchafa replaced, measured by this test's
 // drawing back against the same screens while both were in the tree: the
 // quadrant cells (each cell the two colours covering most of it, in direct
 // colour) and the sixel image at the screen's width, rows repeated or
-// dropped to four thirds as high. The new output must come within 0.7 of
-// them.
+// dropped to four thirds as high. A sixel image must come within 0.7 of
+// its figure.
 constexpr double kBetterBy = 0.7;
 
 struct SymbolCase {
@@ -63,39 +70,73 @@ class PictureQualityTest : public MemoryScreenTest {
     }
 };
 
-double CellError(const std::string& bytes, const PictureArea& area, const ShownScreen& screen) {
-    const RgbImage drawn =
-        DrawCells(bytes, area.left, area.top, area.columns, area.rows, kCellWidth, kCellHeight);
-    return MeanAbsoluteError(drawn,
-                             ScaleScreen(screen.pixels, screen.colours, drawn.width, drawn.height));
-}
-
-TEST_F(PictureQualityTest, SymbolCellsComeCloserToTheScreenThanQuadrantCellsDid) {
+// Every stroke reaches the cells, in every colour depth: of the screen's
+// inked sub-cells at least 97 % are inked in the cells, and at most 5 % of
+// the cells' inked sub-cells have no ink on the screen, or where the block
+// symbols cannot keep a stroke that thin (a line in a cell's middle
+// quarters), no more than keeping every stroke with them needs. The mean
+// error stands beside it: the strokes kept a quarter of a cell thick cost
+// error where the quadrant cells left thin lines out, so the cells in
+// direct and 256 colours are held to within a fifth above the quadrant
+// cells' figure, which catches colours or shapes gone wrong.
+TEST_F(PictureQualityTest, SymbolCellsKeepEveryStroke) {
+    constexpr double kKeptAtLeast = 0.97;
+    constexpr double kSpuriousAtMost = 0.05;
+    constexpr double kRoundingRoom = 0.001;
+    constexpr double kErrorAboveQuadrantCells = 1.2;
+    struct Depth {
+        ColourDepth depth;
+        const char* name;
+        bool error_held;
+    };
+    constexpr Depth kDepths[] = {{ColourDepth::kDirect, "direct", true},
+                                 {ColourDepth::k256, "256", true},
+                                 {ColourDepth::k16, "16", false},
+                                 {ColourDepth::k8, "8", false}};
     std::printf(
-        "| family | terminal | cells | quadrant cells | chafa symbols | ratio |"
-        " chafa 256 colours |\n|---|---|---|---|---|---|---|\n");
+        "| family | terminal | cells | colours | inked sub-cells | kept | spurious | least "
+        "spurious keeping all | mean error | quadrant cells' error |\n"
+        "|---|---|---|---|---|---|---|---|---|---|\n");
     for (size_t f = 0; f < std::size(kFamilies); ++f) {
         const ShownScreen& screen = TitleScreen(kFamilies[f].driver);
         for (const SymbolCase& c : kSymbolCases) {
             if (c.family != static_cast<int>(f)) continue;
-            SCOPED_TRACE(std::string(kFamilies[f].name) + " at " + std::to_string(c.columns) + "x" +
-                         std::to_string(c.rows));
-            PictureRequest request;
-            request.space = {0, 0, c.columns, c.rows};
-            request.cell_width = kCellWidth;
-            request.cell_height = kCellHeight;
-            const RenderedPicture symbols = RenderPicture(screen.pixels, screen.colours, request);
-            request.colours = ColourDepth::k256;
-            const RenderedPicture indexed = RenderPicture(screen.pixels, screen.colours, request);
-
-            ASSERT_EQ(symbols.area, c.area) << "the cells the old figure was measured on";
-            const double new_error = CellError(symbols.bytes, c.area, screen);
-            const double indexed_error = CellError(indexed.bytes, c.area, screen);
-            std::printf("| %s | %d × %d | %d × %d | %.2f | %.2f | %.2f | %.2f |\n",
-                        kFamilies[f].name, c.columns, c.rows, c.area.columns, c.area.rows,
-                        c.quadrant_error, new_error, new_error / c.quadrant_error, indexed_error);
-            EXPECT_LE(new_error, kBetterBy * c.quadrant_error);
-            EXPECT_LE(indexed_error, kBetterBy * c.quadrant_error);
+            const Rgb ink = screen.colours[kFamilies[f].ink];
+            const InkGrid screen_ink =
+                ScreenInk(screen.pixels, screen.colours, ink, c.area.columns, c.area.rows);
+            const double least_spurious = LeastSpuriousShare(screen_ink);
+            for (const Depth& d : kDepths) {
+                SCOPED_TRACE(std::string(kFamilies[f].name) + " at " + std::to_string(c.columns) +
+                             "x" + std::to_string(c.rows) + " in " + d.name + " colours");
+                PictureRequest request;
+                request.space = {0, 0, c.columns, c.rows};
+                request.cell_width = kCellWidth;
+                request.cell_height = kCellHeight;
+                request.colours = d.depth;
+                const RenderedPicture symbols =
+                    RenderPicture(screen.pixels, screen.colours, request);
+                ASSERT_EQ(symbols.area, c.area) << "the cells the old figure was measured on";
+                const RgbImage drawn =
+                    DrawCells(symbols.bytes, c.area.left, c.area.top, c.area.columns, c.area.rows,
+                              kCellWidth, kCellHeight);
+                const StrokeFigures strokes =
+                    CompareInk(screen_ink, DrawnInk(drawn, screen.pixels, screen.colours, ink,
+                                                    c.area.columns, c.area.rows));
+                const double error = MeanAbsoluteError(
+                    drawn, ScaleScreen(screen.pixels, screen.colours, drawn.width, drawn.height));
+                std::printf(
+                    "| %s | %d × %d | %d × %d | %s | %d | %.2f %% | %.2f %% | %.2f %% | %.2f | "
+                    "%.2f |\n",
+                    kFamilies[f].name, c.columns, c.rows, c.area.columns, c.area.rows, d.name,
+                    strokes.screen_ink, 100 * strokes.KeptShare(), 100 * strokes.SpuriousShare(),
+                    100 * least_spurious, error, c.quadrant_error);
+                EXPECT_GE(strokes.KeptShare(), kKeptAtLeast);
+                EXPECT_LE(strokes.SpuriousShare(),
+                          std::max(kSpuriousAtMost, least_spurious) + kRoundingRoom);
+                if (d.error_held) {
+                    EXPECT_LE(error, kErrorAboveQuadrantCells * c.quadrant_error);
+                }
+            }
         }
         closegraph();
     }

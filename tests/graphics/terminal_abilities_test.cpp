@@ -9,6 +9,7 @@
 
 #include "graphics/adapter_detection.h"
 #include "graphics/graph_constants.h"
+#include "graphics/picture_fit.h"
 #include "graphics/terminal_picture.h"
 
 namespace {
@@ -106,26 +107,35 @@ TEST(PictureChoice, SymbolsTakeTheColoursAndCharactersOfTheTerminal) {
     }
 }
 
-// The image is fitted into the cells whose pixels the terminal's largest
-// sixel image can fill, centred in the window.
+// The image is no larger than the terminal's largest sixel image, centred
+// in the window; without a limit (or with one of nothing) the window's
+// pixels and the budget decide.
 TEST(PictureChoice, SixelKeepsWithinTheTerminalsLargestImage) {
     DisplayFacts facts;
     facts.images = term::ImageProtocol::kSixel;
     facts.geometry = {200, 60, 2000, 1200};
     struct Case {
         std::optional<std::pair<int, int>> limit;
-        PictureArea space;
+        int width, height;  // of the EGA screen's image
+        PictureArea area;
     };
     const Case cases[] = {
-        {std::nullopt, {0, 0, 200, 60}},
-        {std::pair{1000, 1000}, {50, 4, 100, 51}},
-        {std::pair{4000, 4000}, {0, 0, 200, 60}},
+        {std::nullopt, 1400, 1050, {30, 3, 140, 53}},
+        {std::pair{0, 0}, 1400, 1050, {30, 3, 140, 53}},
+        {std::pair{1000, 1000}, 1000, 750, {50, 10, 100, 38}},
+        {std::pair{4000, 4000}, 1400, 1050, {30, 3, 140, 53}},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.limit ? c.limit->first : -1);
         facts.sixel_limit = c.limit;
         const PictureRequest request = ChoosePicture(facts);
         EXPECT_EQ(request.format, PictureFormat::kSixel);
-        EXPECT_EQ(request.space, c.space) << (c.limit ? c.limit->first : 0);
+        EXPECT_EQ(request.space, (PictureArea{0, 0, 200, 60}));
+        const RenderedPicture fitted = FitPicture(640, 350, request);
+        EXPECT_EQ(fitted.format, PictureFormat::kSixel);
+        EXPECT_EQ(fitted.pixel_width, c.width);
+        EXPECT_EQ(fitted.pixel_height, c.height);
+        EXPECT_EQ(fitted.area, c.area);
     }
 }
 

@@ -203,7 +203,9 @@ TEST(TitleScreenInAPty, KittyGetsAKittyGraphicsImageAndItIsDeletedAfterwards) {
     const std::string picture = Picture(output);
     const size_t image = picture.find("\x1b_Ga=T,");
     ASSERT_NE(image, std::string::npos) << "no kitty image";
-    EXPECT_TRUE(Contains(picture.substr(image, 80), "s=560,v=420")) << picture.substr(image, 80);
+    const KittyImage kitty = DecodeKittyImage(std::string_view(picture).substr(image));
+    EXPECT_EQ(kitty.image.width, 560);
+    EXPECT_EQ(kitty.image.height, 420);
     EXPECT_FALSE(Contains(picture, "\x1bP"));
     EXPECT_FALSE(HasBlockElements(picture));
     const size_t removed = output.rfind("\x1b_Ga=d");
