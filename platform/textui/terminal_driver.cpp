@@ -69,18 +69,28 @@ TCellStyle StyleOfAttribute(uint8_t attr, uint16_t screenMode, term::ColourDepth
     return style;
 }
 
-std::string StyleSequence(const TCellStyle& style, term::ColourDepth depth,
-                          const term::Description& terminal) {
+namespace {
+
+// The style's attributes, then its colours as the SGR parameters given.
+std::string StyleSequenceWith(const TCellStyle& style, const std::string& foreground,
+                              const std::string& background, const term::Description& terminal) {
     std::string out = terminal.plain.empty() ? "\x1b[m" : terminal.plain;
     if (style.bold) out += terminal.bold;
     if (style.reverse) out += terminal.reverse;
     if (style.underline || (style.dim && terminal.dim.empty())) out += terminal.underline;
     if (style.dim) out += terminal.dim;
-    if (style.foreground >= 0) {
-        out += "\x1b[" + term::ColourParameters(term::VgaColour(style.foreground), false, depth) +
-               ';' + term::ColourParameters(term::VgaColour(style.background), true, depth) + 'm';
-    }
+    if (style.foreground >= 0) out += "\x1b[" + foreground + ';' + background + 'm';
     return out;
+}
+
+}  // namespace
+
+std::string StyleSequence(const TCellStyle& style, term::ColourDepth depth,
+                          const term::Description& terminal) {
+    if (style.foreground < 0) return StyleSequenceWith(style, {}, {}, terminal);
+    return StyleSequenceWith(
+        style, term::ColourParameters(term::VgaColour(style.foreground), false, depth),
+        term::ColourParameters(term::VgaColour(style.background), true, depth), terminal);
 }
 
 TTerminalDriver::TTerminalDriver(int inputFd, int outputFd)
@@ -133,19 +143,29 @@ void TTerminalDriver::ChooseGlyphs(bool utf8) {
 }
 
 void TTerminalDriver::ChooseStyles() {
+    // Each of the 16 colours is looked up once, not once for every
+    // attribute that shows it.
+    std::array<std::string, 16> foregrounds, backgrounds;
+    for (size_t colour = 0; colour < 16; ++colour) {
+        const term::Rgb rgb = term::VgaColour(static_cast<int>(colour));
+        foregrounds[colour] = term::ColourParameters(rgb, false, depth_);
+        backgrounds[colour] = term::ColourParameters(rgb, true, depth_);
+    }
     const size_t reset = terminal_.plain.empty() ? 3 : terminal_.plain.size();
     for (size_t attr = 0; attr < 256; ++attr) {
         TCellStyle style = StyleOfAttribute(static_cast<uint8_t>(attr), screenMode_, depth_);
-        styles_[attr] = StyleSequence(style, depth_, terminal_);
-        const bool coloursAlone = style.foreground >= 0 && !style.bold && !style.reverse &&
-                                  !style.underline && !style.dim;
+        const bool coloured = style.foreground >= 0;
+        const std::string& foreground =
+            coloured ? foregrounds[static_cast<size_t>(style.foreground)] : foregrounds[0];
+        const std::string& background =
+            coloured ? backgrounds[static_cast<size_t>(style.background)] : backgrounds[0];
+        styles_[attr] = StyleSequenceWith(style, foreground, background, terminal_);
+        const bool coloursAlone =
+            coloured && !style.bold && !style.reverse && !style.underline && !style.dim;
         colourChanges_[attr] = coloursAlone ? styles_[attr].substr(reset) : std::string();
         if (!coloursAlone) continue;
-        foregroundChanges_[attr] =
-            "\x1b[" + term::ColourParameters(term::VgaColour(style.foreground), false, depth_) +
-            'm';
-        backgroundChanges_[attr] =
-            "\x1b[" + term::ColourParameters(term::VgaColour(style.background), true, depth_) + 'm';
+        foregroundChanges_[attr] = "\x1b[" + foreground + 'm';
+        backgroundChanges_[attr] = "\x1b[" + background + 'm';
     }
 }
 
