@@ -56,6 +56,35 @@ TEST(ColourDepth, VgaColoursAndTheirNearestEntries) {
         EXPECT_LT(index, 256) << i;
         EXPECT_EQ(term::NearestVgaColour(term::VgaColour(i)), i);
     }
+    // Against every entry in turn, the first of the nearest winning, over
+    // colours between the levels and on them.
+    const auto entry = [](int index) {
+        constexpr int kLevels[] = {0, 95, 135, 175, 215, 255};
+        if (index >= 232) {
+            const auto grey = static_cast<uint8_t>(8 + 10 * (index - 232));
+            return term::Rgb{grey, grey, grey};
+        }
+        const int cube = index - 16;
+        return term::Rgb{static_cast<uint8_t>(kLevels[cube / 36]),
+                         static_cast<uint8_t>(kLevels[cube / 6 % 6]),
+                         static_cast<uint8_t>(kLevels[cube % 6])};
+    };
+    const auto distance = [](term::Rgb a, term::Rgb b) {
+        const int dr = a.r - b.r, dg = a.g - b.g, db = a.b - b.b;
+        return dr * dr + dg * dg + db * db;
+    };
+    for (int r = 0; r < 256; r += 5) {
+        for (int g = 0; g < 256; g += 17) {
+            for (int b = 0; b < 256; b += 15) {
+                const term::Rgb colour{static_cast<uint8_t>(r), static_cast<uint8_t>(g),
+                                       static_cast<uint8_t>(b)};
+                int nearest = 16;
+                for (int i = 17; i < 256; ++i)
+                    if (distance(entry(i), colour) < distance(entry(nearest), colour)) nearest = i;
+                ASSERT_EQ(term::NearestIndexedColour(colour), nearest) << r << "," << g << "," << b;
+            }
+        }
+    }
     EXPECT_EQ(term::NearestIndexedColour({0, 0, 0}), 16);
     EXPECT_EQ(term::NearestIndexedColour({255, 255, 255}), 231);
     EXPECT_EQ(term::NearestIndexedColour({0x55, 0x55, 0x55}), 240);  // the grey ramp
