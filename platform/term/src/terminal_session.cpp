@@ -211,10 +211,11 @@ void OnResize(int) {
     errno = savedErrno;
 }
 
+// One call installs the handler and reads the one before. An ignored signal
+// that is to stay ignored is put back at once: every signal is blocked
+// meanwhile, and one that came is dropped with the ignoring.
 void Install(int sig, void (*handler)(int), void (*action)(int, siginfo_t*, void*),
              bool keepIgnored) {
-    sigaction(sig, nullptr, &gPrevious[sig]);
-    if (keepIgnored && gPrevious[sig].sa_handler == SIG_IGN) return;
     struct sigaction ours {};
     sigfillset(&ours.sa_mask);
     ours.sa_flags = SA_ONSTACK | SA_RESTART;
@@ -224,7 +225,11 @@ void Install(int sig, void (*handler)(int), void (*action)(int, siginfo_t*, void
     } else {
         ours.sa_handler = handler;
     }
-    gInstalled[sig] = sigaction(sig, &ours, nullptr) == 0;
+    gInstalled[sig] = sigaction(sig, &ours, &gPrevious[sig]) == 0;
+    if (gInstalled[sig] && keepIgnored && gPrevious[sig].sa_handler == SIG_IGN) {
+        sigaction(sig, &gPrevious[sig], nullptr);
+        gInstalled[sig] = false;
+    }
 }
 
 // A stack for the handlers, unless one is set (a sanitizer's).
