@@ -109,10 +109,19 @@ TTerminalDriver::TTerminalDriver(int inputFd, int outputFd)
     if (!term::Begin(inputFd_, outputFd_)) throw std::runtime_error("the output is not a terminal");
     // Cleared before the alternate screen is left: where there is none
     // (GNU screen's altscreen off), the shell goes on on a clean screen.
-    term::PushMode(terminal_.enterAlternate, terminal_.plain + terminal_.clearScreen +
-                                                 terminal_.showCursor + terminal_.leaveAlternate);
-    term::PushMode(kMouseOn, kMouseOff);
-    term::PushMode(kMetaSendsEscapeOn, kMetaSendsEscapeOff);
+    const std::string screenOff =
+        terminal_.plain + terminal_.clearScreen + terminal_.showCursor + terminal_.leaveAlternate;
+    const std::string on =
+        terminal_.enterAlternate + std::string(kMouseOn) + std::string(kMetaSendsEscapeOn);
+    const std::string off = std::string(kMetaSendsEscapeOff) + std::string(kMouseOff) + screenOff;
+    // As one mode where they fit in one: one write each way.
+    if (on.size() <= term::kModeCapacity && off.size() <= term::kModeCapacity) {
+        term::PushMode(on, off);
+    } else {
+        term::PushMode(terminal_.enterAlternate, screenOff);
+        term::PushMode(kMouseOn, kMouseOff);
+        term::PushMode(kMetaSendsEscapeOn, kMetaSendsEscapeOff);
+    }
     // Asked once the alternate screen is in, so that the probes land on it.
     const term::Terminal& asked = term::CurrentTerminal();
     depth_ = asked.decisions.colours;
