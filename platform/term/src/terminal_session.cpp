@@ -262,6 +262,8 @@ void RestoreHandlers() {
 }
 
 void RestoreAtExit() {
+    // Only a handler changes it meanwhile, and only to inactive.
+    if (!gActive) return;
     TAllSignalsBlocked blocked;
     if (gActive) {
         gActive = 0;
@@ -291,7 +293,8 @@ termios RawModes(const termios& saved) {
 bool Begin(int inputFd, int outputFd) {
     if (gActive) return true;
     termios saved;
-    if (isatty(outputFd) != 1 || tcgetattr(outputFd, &saved) != 0) return false;
+    // Fails for anything but a terminal.
+    if (tcgetattr(outputFd, &saved) != 0) return false;
     int fds[2];
     if (pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0) return false;
     TAllSignalsBlocked blocked;
@@ -340,6 +343,8 @@ void PopMode() {
 }
 
 void End() {
+    // Nothing to undo without a session, and none can start meanwhile.
+    if (!gActive && gWakeRead < 0) return;
     TAllSignalsBlocked blocked;
     if (gActive) {
         gActive = 0;
