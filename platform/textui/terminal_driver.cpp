@@ -45,6 +45,40 @@ size_t EncodeUtf8(char32_t c, char* out) {
     return 3;
 }
 
+// Cells compared as bytes, four cells to a word.
+static_assert(sizeof(TScreenCell) == 2);
+
+bool SameCells(const TScreenCell* a, const TScreenCell* b, int count) {
+    return std::memcmp(a, b, static_cast<size_t>(count) * sizeof(TScreenCell)) == 0;
+}
+
+uint64_t CellWord(const TScreenCell* cells) {
+    uint64_t word;
+    std::memcpy(&word, cells, sizeof word);
+    return word;
+}
+
+// How many of the cells differ.
+int DifferingCells(const TScreenCell* a, const TScreenCell* b, int count) {
+    int differing = 0;
+    int i = 0;
+    for (; i + 4 <= count; i += 4) {
+        const uint64_t bits = CellWord(a + i) ^ CellWord(b + i);
+        if (bits == 0) continue;
+        for (int cell = 0; cell < 4; ++cell) differing += (bits >> (16 * cell)) & 0xFFFF ? 1 : 0;
+    }
+    for (; i < count; ++i) differing += a[i] != b[i] ? 1 : 0;
+    return differing;
+}
+
+// The first cell from `from` on that differs, or count.
+int FirstDifference(const TScreenCell* a, const TScreenCell* b, int from, int count) {
+    int i = from;
+    while (i + 4 <= count && CellWord(a + i) == CellWord(b + i)) i += 4;
+    while (i < count && a[i] == b[i]) ++i;
+    return i;
+}
+
 }  // namespace
 
 TCellStyle StyleOfAttribute(uint8_t attr, uint16_t screenMode, term::ColourDepth depth) {
@@ -223,10 +257,16 @@ void TTerminalDriver::Draw(const TScreenCell* cells, int columns, int rows, bool
     for (int y = 0; y < visibleRows; ++y) {
         const size_t row = static_cast<size_t>(y) * static_cast<size_t>(columns);
         const bool unknown = rowUnknown_[static_cast<size_t>(y)] != 0;
+        if (!unknown && SameCells(cells + row, shown_.data() + row, visibleColumns)) continue;
         for (int x = 0; x < visibleColumns;) {
             const TScreenCell cell = cells[row + static_cast<size_t>(x)];
             if (!unknown && cell == shown_[row + static_cast<size_t>(x)]) {
-                x = PassUnchanged(cells + row, shown_.data() + row, x, y, visibleColumns);
+                const int past =
+                    PassUnchanged(cells + row, shown_.data() + row, x, y, visibleColumns);
+                // Unless a gap was written, the unchanged cells are passed whole.
+                x = past == x + 1
+                        ? FirstDifference(cells + row, shown_.data() + row, past, visibleColumns)
+                        : past;
                 continue;
             }
             // The same cell further on goes out with it, up to the last one
@@ -274,7 +314,6 @@ namespace {
 
 // Four cells at a time.
 uint64_t RowHash(const TScreenCell* cells, int count) {
-    static_assert(sizeof(TScreenCell) == 2);
     const auto* bytes = reinterpret_cast<const unsigned char*>(cells);
     const size_t length = static_cast<size_t>(count) * sizeof(TScreenCell);
     uint64_t hash = 0x9E3779B97F4A7C15u ^ length;
@@ -315,7 +354,7 @@ void TTerminalDriver::ScrollWhereRowsMoved(const TScreenCell* cells, int columns
     int top = -1, bottom = -1;
     for (int y = 0; y < visibleRows; ++y) {
         if (rowHash_[static_cast<size_t>(y)] != shownRowHash_[static_cast<size_t>(y)] ||
-            !std::equal(rowOf(cells, y), rowOf(cells, y) + width, rowOf(shown_.data(), y))) {
+            !SameCells(rowOf(cells, y), rowOf(shown_.data(), y), width)) {
             if (top < 0) top = y;
             bottom = y;
         }
@@ -324,8 +363,7 @@ void TTerminalDriver::ScrollWhereRowsMoved(const TScreenCell* cells, int columns
     const auto same = [&](int newRow, int oldRow) {
         return rowHash_[static_cast<size_t>(newRow)] ==
                    shownRowHash_[static_cast<size_t>(oldRow)] &&
-               std::equal(rowOf(cells, newRow), rowOf(cells, newRow) + width,
-                          rowOf(shown_.data(), oldRow));
+               SameCells(rowOf(cells, newRow), rowOf(shown_.data(), oldRow), width);
     };
     // The shift that leaves the most rows right; lines > 0 moves up.
     int bestLines = 0, bestRows = 0;
@@ -353,11 +391,7 @@ void TTerminalDriver::ScrollWhereRowsMoved(const TScreenCell* cells, int columns
     // itself costs about as much as a few cells.
     constexpr int kCellsOfAMove = 8;
     const auto differing = [&](int newRow, int oldRow) {
-        const TScreenCell* now = rowOf(cells, newRow);
-        const TScreenCell* before = rowOf(shown_.data(), oldRow);
-        int count = 0;
-        for (int x = 0; x < width; ++x) count += now[x] != before[x] ? 1 : 0;
-        return count;
+        return DifferingCells(rowOf(cells, newRow), rowOf(shown_.data(), oldRow), width);
     };
     long inPlace = 0, afterTheMove = kCellsOfAMove;
     for (int y = top; y <= bottom; ++y) {
