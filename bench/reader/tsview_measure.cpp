@@ -10,9 +10,9 @@
 //             times, above that of the empty reader, against its file bytes
 //   round     start-up CPU with the terminal answering its questions as
 //             xterm does, against a terminal that answers nothing
-// Usage: tsview_measure [--memory | --round | --startup | --table [--no-killtree]]
+// Usage: tsview_measure [--memory | --round | --startup | --down | --table [--no-killtree]]
 // [directory of the tip files, default the built ones]; --memory measures the
-// big tips alone, --startup the start-up rows of the table alone;
+// big tips alone, --startup and --down those rows of the table alone;
 // --table measures side by side with less, mcview and mc: start-up CPU and
 // system calls, CPU per PgDn (per key and per line), write() calls per
 // frame, CPU and bytes per Down (on a terminal that answers as xterm, with
@@ -492,9 +492,27 @@ void PrintStartupRows(const std::string& dir, int rounds) {
         "<= 1.3");
 }
 
+// A Down in the big tip at 200 x 60, on a terminal that answers as xterm
+// (left and right margins among the answers) and on one that answers
+// nothing.
+void PrintDownRows(const std::string& dir, int rounds) {
+    constexpr int kDowns = 60;
+    TSideBySide down = KeyRounds(dir, 200, 60, kDown, kDowns, rounds);
+    TSideBySide margins = KeyRounds(dir, 200, 60, kDown, kDowns, rounds, true);
+    Row("CPU per Down, 200 x 60, answers as xterm (us)", Median(margins.tsviewCpu),
+        Median(margins.lessCpu), "less", "<= 1.0");
+    Row("CPU per Down, 200 x 60, no answers (us)", Median(down.tsviewCpu), Median(down.lessCpu),
+        "less", "<= 1.0");
+    Row("bytes per Down, 200 x 60, answers as xterm (left/right margins)",
+        Median(margins.tsviewBytes), Median(margins.lessBytes), "less", "<= 1.5");
+    Row("bytes per Down, 200 x 60, no answers (no margins)", Median(down.tsviewBytes),
+        Median(down.lessBytes), "less", "<= 3");
+    Row("write() calls per Down frame, 200 x 60", Median(down.tsviewWrites),
+        Median(down.lessWrites), "less", "tsview 1");
+}
+
 void PrintScreenTable(const std::string& dir, int rounds) {
     constexpr int kPages = 100;
-    constexpr int kDowns = 60;
     std::printf("medians of %d rounds, tsview and less taking turns; %ld cores\n", rounds,
                 sysconf(_SC_NPROCESSORS_ONLN));
     std::printf("| figure | tsview | other | ratio | goal |\n|---|---|---|---|---|\n");
@@ -515,18 +533,7 @@ void PrintScreenTable(const std::string& dir, int rounds) {
         perLine(Median(large.tsviewCpu), 96), perLine(Median(large.lessCpu), 99), "less", "-");
     Row("write() calls per PgDn frame, 300 x 100", Median(large.tsviewWrites),
         Median(large.lessWrites), "less", "tsview 1");
-    TSideBySide down = KeyRounds(dir, 200, 60, kDown, kDowns, rounds);
-    TSideBySide margins = KeyRounds(dir, 200, 60, kDown, kDowns, rounds, true);
-    Row("CPU per Down, 200 x 60, answers as xterm (us)", Median(margins.tsviewCpu),
-        Median(margins.lessCpu), "less", "<= 1.0");
-    Row("CPU per Down, 200 x 60, no answers (us)", Median(down.tsviewCpu), Median(down.lessCpu),
-        "less", "<= 1.0");
-    Row("bytes per Down, 200 x 60, answers as xterm (left/right margins)",
-        Median(margins.tsviewBytes), Median(margins.lessBytes), "less", "<= 1.5");
-    Row("bytes per Down, 200 x 60, no answers (no margins)", Median(down.tsviewBytes),
-        Median(down.lessBytes), "less", "<= 3");
-    Row("write() calls per Down frame, 200 x 60", Median(down.tsviewWrites),
-        Median(down.lessWrites), "less", "tsview 1");
+    PrintDownRows(dir, rounds);
     std::vector<double> tsviewResize, mcviewResize, panelsResize;
     const bool mc = Installed("mc") && Installed("mcview");
     for (int round = 0; round < rounds; ++round) {
@@ -574,11 +581,14 @@ int main(int argc, char** argv) {
         PrintRoundCost(rounds != nullptr ? std::max(1, std::atoi(rounds)) : 21);
         return 0;
     }
-    if (!args.empty() && args[0] == "--startup") {
+    if (!args.empty() && (args[0] == "--startup" || args[0] == "--down")) {
         const char* rounds = std::getenv("ROUNDS");
         std::printf("| figure | tsview | other | ratio | goal |\n|---|---|---|---|---|\n");
-        PrintStartupRows(BigTipDirectory(TIPSTREAM_BIN_DIR),
-                         rounds != nullptr ? std::max(1, std::atoi(rounds)) : 21);
+        const std::string dir = BigTipDirectory(TIPSTREAM_BIN_DIR);
+        if (args[0] == "--startup")
+            PrintStartupRows(dir, rounds != nullptr ? std::max(1, std::atoi(rounds)) : 21);
+        else
+            PrintDownRows(dir, rounds != nullptr ? std::max(1, std::atoi(rounds)) : 9);
         return 0;
     }
     if (memoryOnly || table) args.erase(args.begin());
