@@ -16,6 +16,7 @@
 #include <string>
 
 #include "term/colour_support.h"
+#include "term/current_terminal.h"
 #include "term/locale_choice.h"
 #include "term/terminal_description.h"
 #include "term/terminal_session.h"
@@ -93,6 +94,29 @@ TEST(ColourDepth, VgaColoursAndTheirNearestEntries) {
     EXPECT_EQ(term::ColourParameters({0xFF, 0xFF, 0x55}, true, ColourDepth::kAnsi16), "103");
     EXPECT_EQ(term::ColourParameters({0xFF, 0xFF, 0x55}, true, ColourDepth::kAnsi8), "43");
     EXPECT_EQ(term::ColourParameters({1, 2, 3}, false, ColourDepth::kNone), "");
+}
+
+// Left and right margins only where the terminal says it has the mode and
+// it can be switched on; never from terminfo or the environment alone.
+TEST(TerminalDecisions, LeftAndRightMarginsWhereTheTerminalSaysItHasThem) {
+    struct Case {
+        std::optional<int> answer;
+        bool margins;
+    } cases[] = {{{}, false}, {0, false}, {1, true}, {2, true}, {3, true}, {4, false}, {5, false}};
+    for (const Case& c : cases) {
+        term::TerminalFacts facts;
+        facts.term = "xterm-256color";
+        facts.terminfoColours = 256;
+        facts.leftRightMargins = c.answer;
+        EXPECT_EQ(term::DecideTerminal(facts).leftRightMargins, c.margins)
+            << (c.answer ? std::to_string(*c.answer) : "no answer");
+    }
+    // The answer goes into the facts as it came.
+    TTerminalReplies replies;
+    replies.leftRightMargins = 2;
+    term::TerminalFacts facts;
+    term::AddAnswers(replies, facts);
+    EXPECT_EQ(facts.leftRightMargins, std::optional<int>(2));
 }
 
 TEST(Charset, TheCodesetDecidesAndTheNameWhenTheLocaleCannotLoad) {
