@@ -24,6 +24,17 @@ constexpr std::string_view kMouseOff = "\x1b[?1006l\x1b[?1002l\x1b[?1000l";
 // xterm's metaSendsEscape: Alt sends ESC before the key, in every locale.
 constexpr std::string_view kMetaSendsEscapeOn = "\x1b[?1036h";
 constexpr std::string_view kMetaSendsEscapeOff = "\x1b[?1036l";
+// Left and right margins can be set (DECLRMM): CSI s then sets them
+// (DECSLRM) instead of saving the cursor. Margins back to the whole width,
+// then the scrolling region to the whole height.
+constexpr std::string_view kLeftRightMarginsOn = "\x1b[?69h";
+constexpr std::string_view kLeftRightMarginsOff = "\x1b[?69l";
+constexpr std::string_view kMarginsFrom = "\x1b[";
+constexpr std::string_view kWholeWidthAndHeight = "\x1b[s\x1b[r";
+// What moving rows costs, counted as the cells it is about as long as: the
+// region and the move, and the margins besides.
+constexpr long kCellsOfAMove = 8;
+constexpr long kCellsOfMargins = 2;
 
 bool IsLightBackground(int background) {
     return background == 7 || background >= 9;
@@ -69,6 +80,18 @@ int DifferingCells(const TScreenCell* a, const TScreenCell* b, int count) {
     }
     for (; i < count; ++i) differing += a[i] != b[i] ? 1 : 0;
     return differing;
+}
+
+// Adds one for each cell that differs to its column's count.
+void AddDifferences(const TScreenCell* a, const TScreenCell* b, int count, int* counts) {
+    int i = 0;
+    for (; i + 4 <= count; i += 4) {
+        const uint64_t bits = CellWord(a + i) ^ CellWord(b + i);
+        if (bits == 0) continue;
+        for (int cell = 0; cell < 4; ++cell)
+            counts[i + cell] += (bits >> (16 * cell)) & 0xFFFF ? 1 : 0;
+    }
+    for (; i < count; ++i) counts[i] += a[i] != b[i] ? 1 : 0;
 }
 
 // The first cell from `from` on that differs, or count.
@@ -160,6 +183,8 @@ TTerminalDriver::TTerminalDriver(int inputFd, int outputFd)
     const term::Terminal& asked = term::CurrentTerminal();
     depth_ = asked.decisions.colours;
     repeat_ = asked.decisions.repeat;
+    margins_ = asked.decisions.leftRightMargins && !terminal_.scrollRegion.empty();
+    if (margins_) term::PushMode(kLeftRightMarginsOn, kLeftRightMarginsOff);
     screenMode_ = asked.facts.noColor                  ? smBW80
                   : depth_ == term::ColourDepth::kNone ? smMono
                                                        : smCO80;
@@ -248,7 +273,8 @@ void TTerminalDriver::Draw(const TScreenCell* cells, int columns, int rows, bool
     }
     int visibleColumns = std::min(columns, columns_);
     int visibleRows = std::min(rows, rows_);
-    rowUnknown_.assign(static_cast<size_t>(visibleRows), everything ? 1 : 0);
+    unknown_.assign(static_cast<size_t>(visibleRows),
+                    everything ? TColumns{0, visibleColumns - 1} : TColumns{});
     rowHash_.clear();
     if (!everything) ScrollWhereRowsMoved(cells, columns, visibleRows);
     // Only hashed rows can be trusted for the next frame.
@@ -256,28 +282,29 @@ void TTerminalDriver::Draw(const TScreenCell* cells, int columns, int rows, bool
     if (shownHashed_) shownRowHash_.swap(rowHash_);
     for (int y = 0; y < visibleRows; ++y) {
         const size_t row = static_cast<size_t>(y) * static_cast<size_t>(columns);
-        const bool unknown = rowUnknown_[static_cast<size_t>(y)] != 0;
-        if (!unknown && SameCells(cells + row, shown_.data() + row, visibleColumns)) continue;
+        const TColumns unknown = unknown_[static_cast<size_t>(y)];
+        const TScreenCell* now = cells + row;
+        const TScreenCell* shown = shown_.data() + row;
+        if (unknown.Empty() && SameCells(now, shown, visibleColumns)) continue;
+        const auto known = [&](int x) { return x < unknown.first || x > unknown.last; };
         for (int x = 0; x < visibleColumns;) {
-            const TScreenCell cell = cells[row + static_cast<size_t>(x)];
-            if (!unknown && cell == shown_[row + static_cast<size_t>(x)]) {
-                const int past =
-                    PassUnchanged(cells + row, shown_.data() + row, x, y, visibleColumns);
+            const TScreenCell cell = now[x];
+            if (known(x) && cell == shown[x]) {
+                // What is shown is known up to the unknown cells, if any
+                // lie ahead.
+                const int knownUntil = x < unknown.first ? unknown.first : visibleColumns;
+                const int past = PassUnchanged(now, shown, x, y, knownUntil);
                 // Unless a gap was written, the unchanged cells are passed whole.
-                x = past == x + 1
-                        ? FirstDifference(cells + row, shown_.data() + row, past, visibleColumns)
-                        : past;
+                x = past == x + 1 ? FirstDifference(now, shown, past, knownUntil) : past;
                 continue;
             }
             // The same cell further on goes out with it, up to the last one
             // that changed.
             int end = x + 1;
             int count = 1;
-            while (end < visibleColumns && cells[row + static_cast<size_t>(end)] == cell) {
+            while (end < visibleColumns && now[end] == cell) {
                 ++end;
-                if (unknown || cells[row + static_cast<size_t>(end - 1)] !=
-                                   shown_[row + static_cast<size_t>(end - 1)])
-                    count = end - x;
+                if (!known(end - 1) || now[end - 1] != shown[end - 1]) count = end - x;
             }
             PutRun(x, y, cell, count);
             x += count;
@@ -365,16 +392,28 @@ void TTerminalDriver::ScrollWhereRowsMoved(const TScreenCell* cells, int columns
                    shownRowHash_[static_cast<size_t>(oldRow)] &&
                SameCells(rowOf(cells, newRow), rowOf(shown_.data(), oldRow), width);
     };
-    // The shift that leaves the most rows right; lines > 0 moves up.
+    // The shift that leaves the most rows right (lines > 0 moves up), the
+    // first of the best from the largest move down on: each new row votes
+    // for every shift that brings an old row of its fingerprint to it.
+    const int span = bottom - top;
+    shownOrder_.clear();
+    for (int y = top; y <= bottom; ++y)
+        shownOrder_.emplace_back(shownRowHash_[static_cast<size_t>(y)], y);
+    std::sort(shownOrder_.begin(), shownOrder_.end());
+    votes_.assign(static_cast<size_t>(2 * span + 1), 0);
+    for (int y = top; y <= bottom; ++y) {
+        const uint64_t hash = rowHash_[static_cast<size_t>(y)];
+        auto old = std::lower_bound(shownOrder_.begin(), shownOrder_.end(),
+                                    std::pair<uint64_t, int>(hash, top));
+        for (; old != shownOrder_.end() && old->first == hash; ++old) {
+            const int lines = old->second - y;
+            if (lines != 0 && std::abs(lines) < span) ++votes_[static_cast<size_t>(lines + span)];
+        }
+    }
     int bestLines = 0, bestRows = 0;
-    for (int lines = -(bottom - top - 1); lines <= bottom - top - 1; ++lines) {
-        if (lines == 0) continue;
-        int right = 0;
-        for (int y = std::max(top, top - lines); y <= std::min(bottom, bottom - lines); ++y)
-            if (rowHash_[static_cast<size_t>(y)] == shownRowHash_[static_cast<size_t>(y + lines)])
-                ++right;
-        if (right > bestRows) {
-            bestRows = right;
+    for (int lines = -(span - 1); lines <= span - 1; ++lines) {
+        if (votes_[static_cast<size_t>(lines + span)] > bestRows) {
+            bestRows = votes_[static_cast<size_t>(lines + span)];
             bestLines = lines;
         }
     }
@@ -386,51 +425,143 @@ void TTerminalDriver::ScrollWhereRowsMoved(const TScreenCell* cells, int columns
     for (int y = top; y <= bottom; ++y)
         if (rowHash_[static_cast<size_t>(y)] == shownRowHash_[static_cast<size_t>(y)]) ++rightNow;
     if (bestLines == 0 || confirmed < rightNow + 2) return;
+    if (margins_) {
+        ScrollWithinColumns(cells, columns, top, bottom, bestLines);
+        return;
+    }
     // The move pays only if fewer cells go out after it: the rows that come
     // in go out whole, however much of them was right before, and the move
     // itself costs about as much as a few cells.
-    constexpr int kCellsOfAMove = 8;
-    const auto differing = [&](int newRow, int oldRow) {
-        return DifferingCells(rowOf(cells, newRow), rowOf(shown_.data(), oldRow), width);
-    };
-    long inPlace = 0, afterTheMove = kCellsOfAMove;
+    long afterTheMove = kCellsOfAMove;
     for (int y = top; y <= bottom; ++y) {
-        inPlace += differing(y, y);
         const int from = y + bestLines;
-        afterTheMove += from >= top && from <= bottom ? differing(y, from) : width;
+        afterTheMove += from >= top && from <= bottom
+                            ? DifferingCells(rowOf(cells, y), rowOf(shown_.data(), from), width)
+                            : width;
     }
+    long inPlace = 0;
+    for (int y = top; y <= bottom && inPlace <= afterTheMove; ++y)
+        inPlace += DifferingCells(rowOf(cells, y), rowOf(shown_.data(), y), width);
     if (afterTheMove >= inPlace) return;
-    Scroll(top, bottom, bestLines);
+    Scroll(top, bottom, bestLines, {0, columns_ - 1});
 }
 
-// Moves rows top to bottom up by lines (down for a negative count), on the
-// terminal and in what it shows; the rows that come in are unknown.
-void TTerminalDriver::Scroll(int top, int bottom, int lines) {
+// Where the terminal has left and right margins, the rows move within the
+// columns where that saves the most cells (the text of a window, not the
+// desktop beside it, whose rows are alike), if anywhere.
+void TTerminalDriver::ScrollWithinColumns(const TScreenCell* cells, int columns, int top,
+                                          int bottom, int lines) {
+    const int width = std::min(columns, columns_);
+    const auto rowOf = [&](const TScreenCell* base, int y) {
+        return base + static_cast<size_t>(y) * static_cast<size_t>(columns);
+    };
+    // The columns where anything changed in place; outside them a move can
+    // only cost.
+    int first = width, last = -1;
+    for (int y = top; y <= bottom; ++y) {
+        const TScreenCell* now = rowOf(cells, y);
+        const TScreenCell* before = rowOf(shown_.data(), y);
+        const int from = FirstDifference(now, before, 0, width);
+        if (from == width) continue;
+        first = std::min(first, from);
+        int to = width - 1;
+        while (now[to] == before[to]) --to;
+        last = std::max(last, to);
+    }
+    if (last < first) return;
+    // For each of those columns: its cells that differ in place, and after
+    // the move (every cell of a row that comes in).
+    const size_t count = static_cast<size_t>(last - first + 1);
+    inPlaceAt_.assign(count, 0);
+    afterAt_.assign(count, 0);
+    long afterOutside = 0;  // after a move of the whole width, outside those columns
+    for (int y = top; y <= bottom; ++y) {
+        const TScreenCell* now = rowOf(cells, y);
+        AddDifferences(now + first, rowOf(shown_.data(), y) + first, last - first + 1,
+                       inPlaceAt_.data());
+        const int from = y + lines;
+        if (from < top || from > bottom) {
+            for (int& column : afterAt_) ++column;
+            afterOutside += width - static_cast<long>(count);
+            continue;
+        }
+        const TScreenCell* before = rowOf(shown_.data(), from);
+        AddDifferences(now + first, before + first, last - first + 1, afterAt_.data());
+        afterOutside += DifferingCells(now, before, first) +
+                        DifferingCells(now + last + 1, before + last + 1, width - last - 1);
+    }
+    // The run of columns where the move saves the most.
+    long inPlace = 0, afterInside = 0, best = 0, running = 0;
+    int left = 0, right = -1, start = 0;
+    for (size_t i = 0; i < count; ++i) {
+        inPlace += inPlaceAt_[i];
+        afterInside += afterAt_[i];
+        running += inPlaceAt_[i] - afterAt_[i];
+        if (running <= 0) {
+            running = 0;
+            start = static_cast<int>(i) + 1;
+        } else if (running > best) {
+            best = running;
+            left = start;
+            right = static_cast<int>(i);
+        }
+    }
+    const long wholeWidth = afterInside + afterOutside + kCellsOfAMove;
+    const long withinColumns = inPlace - best + kCellsOfAMove + kCellsOfMargins;
+    if (std::min(wholeWidth, withinColumns) >= inPlace) return;
+    if (wholeWidth <= withinColumns || (first + left == 0 && first + right == width - 1)) {
+        Scroll(top, bottom, lines, {0, columns_ - 1});
+        return;
+    }
+    Scroll(top, bottom, lines, {first + left, first + right});
+}
+
+// Moves rows top to bottom up by lines (down for a negative count) in the
+// columns given, on the terminal and in what it shows; the cells that come
+// in are unknown. Columns narrower than the screen need left and right
+// margins.
+void TTerminalDriver::Scroll(int top, int bottom, int lines, TColumns within) {
     const int count = std::abs(lines);
+    const bool margins = within.first > 0 || within.last < columns_ - 1;
     out_ += term::WithParameters(terminal_.scrollRegion, top, bottom);
+    if (margins) {
+        out_ += kMarginsFrom;
+        out_ += std::to_string(within.first + 1) + ';' + std::to_string(within.last + 1) + 's';
+    }
     // Scrolling by a count moves the region wherever the cursor is; a line
-    // at a time needs the cursor on the region's edge.
+    // at a time needs the cursor on the region's edge, within the margins.
     const std::string& by = lines > 0 ? terminal_.scrollForwardBy : terminal_.scrollReverseBy;
     if (!by.empty()) {
         out_ += term::WithParameters(by, count, 0);
     } else {
-        out_ += terminal_.MoveTo(lines > 0 ? bottom : top, 0);
+        out_ += terminal_.MoveTo(lines > 0 ? bottom : top, within.first);
         for (int i = 0; i < count; ++i)
             out_ += lines > 0 ? terminal_.scrollForward : terminal_.scrollReverse;
     }
-    out_ += term::WithParameters(terminal_.scrollRegion, 0, rows_ - 1);
+    // Margins back to the whole width, then the region: a terminal with
+    // margins takes the short forms.
+    if (margins)
+        out_ += kWholeWidthAndHeight;
+    else
+        out_ += term::WithParameters(terminal_.scrollRegion, 0, rows_ - 1);
     // Setting the region may move the cursor anywhere.
     atX_ = atY_ = -1;
-    const size_t width = static_cast<size_t>(shownColumns_);
-    auto row = [&](int y) { return shown_.begin() + static_cast<ptrdiff_t>(y * shownColumns_); };
+    const auto cell = [&](int y, int x) {
+        return shown_.begin() + static_cast<ptrdiff_t>(y * shownColumns_ + x);
+    };
+    within.last = std::min(within.last, shownColumns_ - 1);
+    const ptrdiff_t width = within.last - within.first + 1;
+    const auto move = [&](int to, int from) {
+        std::copy(cell(from, within.first), cell(from, within.first) + width,
+                  cell(to, within.first));
+    };
     if (lines > 0) {
-        for (int y = top; y <= bottom - count; ++y)
-            std::copy(row(y + count), row(y + count) + static_cast<ptrdiff_t>(width), row(y));
-        for (int y = bottom - count + 1; y <= bottom; ++y) rowUnknown_[static_cast<size_t>(y)] = 1;
+        for (int y = top; y <= bottom - count; ++y) move(y, y + count);
+        for (int y = bottom - count + 1; y <= bottom; ++y)
+            unknown_[static_cast<size_t>(y)] = within;
     } else {
-        for (int y = bottom; y >= top + count; --y)
-            std::copy(row(y - count), row(y - count) + static_cast<ptrdiff_t>(width), row(y));
-        for (int y = top; y < top + count; ++y) rowUnknown_[static_cast<size_t>(y)] = 1;
+        for (int y = bottom; y >= top + count; --y) move(y, y - count);
+        for (int y = top; y < top + count; ++y) unknown_[static_cast<size_t>(y)] = within;
     }
 }
 
