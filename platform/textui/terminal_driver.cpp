@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
@@ -58,48 +59,65 @@ size_t EncodeUtf8(char32_t c, char* out) {
 
 // Cells compared as bytes, four cells to a word.
 static_assert(sizeof(TScreenCell) == 2);
+constexpr int kCellsAWord = 4;
 
 bool SameCells(const TScreenCell* a, const TScreenCell* b, int count) {
     return std::memcmp(a, b, static_cast<size_t>(count) * sizeof(TScreenCell)) == 0;
 }
 
-uint64_t CellWord(const TScreenCell* cells) {
-    uint64_t word;
-    std::memcpy(&word, cells, sizeof word);
+// Four cells from `cells` on, the ones past count as zero bytes.
+uint64_t CellWord(const TScreenCell* cells, int count = kCellsAWord) {
+    uint64_t word = 0;
+    std::memcpy(&word, cells, static_cast<size_t>(count) * sizeof(TScreenCell));
     return word;
+}
+
+// One in each 16-bit lane whose cell differs between the two words.
+uint64_t DifferingLanes(uint64_t a, uint64_t b) {
+    constexpr uint64_t kLowBytes = 0x00FF00FF00FF00FFu;
+    constexpr uint64_t kLaneOnes = 0x0001000100010001u;
+    const uint64_t bits = a ^ b;
+    return ((((bits | (bits >> 8)) & kLowBytes) + kLowBytes) >> 8) & kLaneOnes;
+}
+
+// Adds the cells that differ to counts of four columns a word, one 16-bit
+// lane a column.
+void AddDifferences(const TScreenCell* a, const TScreenCell* b, int count, uint64_t* lanes) {
+    int i = 0;
+    for (; i + kCellsAWord <= count; i += kCellsAWord)
+        lanes[i / kCellsAWord] += DifferingLanes(CellWord(a + i), CellWord(b + i));
+    if (i < count)
+        lanes[i / kCellsAWord] +=
+            DifferingLanes(CellWord(a + i, count - i), CellWord(b + i, count - i));
 }
 
 // How many of the cells differ.
 int DifferingCells(const TScreenCell* a, const TScreenCell* b, int count) {
     int differing = 0;
     int i = 0;
-    for (; i + 4 <= count; i += 4) {
-        const uint64_t bits = CellWord(a + i) ^ CellWord(b + i);
-        if (bits == 0) continue;
-        for (int cell = 0; cell < 4; ++cell) differing += (bits >> (16 * cell)) & 0xFFFF ? 1 : 0;
-    }
-    for (; i < count; ++i) differing += a[i] != b[i] ? 1 : 0;
+    for (; i + kCellsAWord <= count; i += kCellsAWord)
+        differing += std::popcount(DifferingLanes(CellWord(a + i), CellWord(b + i)));
+    if (i < count)
+        differing +=
+            std::popcount(DifferingLanes(CellWord(a + i, count - i), CellWord(b + i, count - i)));
     return differing;
-}
-
-// Adds one for each cell that differs to its column's count.
-void AddDifferences(const TScreenCell* a, const TScreenCell* b, int count, int* counts) {
-    int i = 0;
-    for (; i + 4 <= count; i += 4) {
-        const uint64_t bits = CellWord(a + i) ^ CellWord(b + i);
-        if (bits == 0) continue;
-        for (int cell = 0; cell < 4; ++cell)
-            counts[i + cell] += (bits >> (16 * cell)) & 0xFFFF ? 1 : 0;
-    }
-    for (; i < count; ++i) counts[i] += a[i] != b[i] ? 1 : 0;
 }
 
 // The first cell from `from` on that differs, or count.
 int FirstDifference(const TScreenCell* a, const TScreenCell* b, int from, int count) {
     int i = from;
-    while (i + 4 <= count && CellWord(a + i) == CellWord(b + i)) i += 4;
+    while (i + kCellsAWord <= count && CellWord(a + i) == CellWord(b + i)) i += kCellsAWord;
     while (i < count && a[i] == b[i]) ++i;
     return i;
+}
+
+// The last cell before count that differs, or -1.
+int LastDifference(const TScreenCell* a, const TScreenCell* b, int count) {
+    int i = count;
+    while (i >= kCellsAWord && CellWord(a + i - kCellsAWord) == CellWord(b + i - kCellsAWord))
+        i -= kCellsAWord;
+    while (i > 0 && a[i - 1] == b[i - 1]) --i;
+    return i - 1;
 }
 
 }  // namespace
@@ -396,17 +414,30 @@ void TTerminalDriver::ScrollWhereRowsMoved(const TScreenCell* cells, int columns
     // first of the best from the largest move down on: each new row votes
     // for every shift that brings an old row of its fingerprint to it.
     const int span = bottom - top;
-    shownOrder_.clear();
-    for (int y = top; y <= bottom; ++y)
-        shownOrder_.emplace_back(shownRowHash_[static_cast<size_t>(y)], y);
-    std::sort(shownOrder_.begin(), shownOrder_.end());
+    // The old rows by fingerprint: a table of the first row of each, the
+    // others chained behind it.
+    size_t slots = 4;
+    while (slots < 2 * static_cast<size_t>(span + 1)) slots *= 2;
+    const size_t mask = slots - 1;
+    rowsByHash_.assign(slots, -1);
+    nextOfHash_.resize(static_cast<size_t>(visibleRows));
+    const auto slotOf = [&](uint64_t hash) {
+        size_t slot = static_cast<size_t>(hash) & mask;
+        while (rowsByHash_[slot] >= 0 &&
+               shownRowHash_[static_cast<size_t>(rowsByHash_[slot])] != hash)
+            slot = (slot + 1) & mask;
+        return slot;
+    };
+    for (int y = top; y <= bottom; ++y) {
+        const size_t slot = slotOf(shownRowHash_[static_cast<size_t>(y)]);
+        nextOfHash_[static_cast<size_t>(y)] = rowsByHash_[slot];
+        rowsByHash_[slot] = y;
+    }
     votes_.assign(static_cast<size_t>(2 * span + 1), 0);
     for (int y = top; y <= bottom; ++y) {
-        const uint64_t hash = rowHash_[static_cast<size_t>(y)];
-        auto old = std::lower_bound(shownOrder_.begin(), shownOrder_.end(),
-                                    std::pair<uint64_t, int>(hash, top));
-        for (; old != shownOrder_.end() && old->first == hash; ++old) {
-            const int lines = old->second - y;
+        for (int old = rowsByHash_[slotOf(rowHash_[static_cast<size_t>(y)])]; old >= 0;
+             old = nextOfHash_[static_cast<size_t>(old)]) {
+            const int lines = old - y;
             if (lines != 0 && std::abs(lines) < span) ++votes_[static_cast<size_t>(lines + span)];
         }
     }
@@ -464,46 +495,48 @@ void TTerminalDriver::ScrollWithinColumns(const TScreenCell* cells, int columns,
         const int from = FirstDifference(now, before, 0, width);
         if (from == width) continue;
         first = std::min(first, from);
-        int to = width - 1;
-        while (now[to] == before[to]) --to;
-        last = std::max(last, to);
+        last = std::max(last, LastDifference(now, before, width));
     }
     if (last < first) return;
     // For each of those columns: its cells that differ in place, and after
     // the move (every cell of a row that comes in).
-    const size_t count = static_cast<size_t>(last - first + 1);
-    inPlaceAt_.assign(count, 0);
-    afterAt_.assign(count, 0);
+    const int count = last - first + 1;
+    const size_t words = static_cast<size_t>((count + kCellsAWord - 1) / kCellsAWord);
+    inPlaceAt_.assign(words, 0);
+    afterAt_.assign(words, 0);
     long afterOutside = 0;  // after a move of the whole width, outside those columns
     for (int y = top; y <= bottom; ++y) {
         const TScreenCell* now = rowOf(cells, y);
-        AddDifferences(now + first, rowOf(shown_.data(), y) + first, last - first + 1,
-                       inPlaceAt_.data());
+        AddDifferences(now + first, rowOf(shown_.data(), y) + first, count, inPlaceAt_.data());
         const int from = y + lines;
         if (from < top || from > bottom) {
-            for (int& column : afterAt_) ++column;
-            afterOutside += width - static_cast<long>(count);
+            for (uint64_t& lanes : afterAt_) lanes += 0x0001000100010001u;
+            afterOutside += width - count;
             continue;
         }
         const TScreenCell* before = rowOf(shown_.data(), from);
-        AddDifferences(now + first, before + first, last - first + 1, afterAt_.data());
+        AddDifferences(now + first, before + first, count, afterAt_.data());
         afterOutside += DifferingCells(now, before, first) +
                         DifferingCells(now + last + 1, before + last + 1, width - last - 1);
     }
+    const auto lane = [](const std::vector<uint64_t>& lanes, int i) {
+        const auto at = static_cast<size_t>(i / kCellsAWord);
+        return static_cast<long>((lanes[at] >> (16 * (i % kCellsAWord))) & 0xFFFF);
+    };
     // The run of columns where the move saves the most.
     long inPlace = 0, afterInside = 0, best = 0, running = 0;
     int left = 0, right = -1, start = 0;
-    for (size_t i = 0; i < count; ++i) {
-        inPlace += inPlaceAt_[i];
-        afterInside += afterAt_[i];
-        running += inPlaceAt_[i] - afterAt_[i];
+    for (int i = 0; i < count; ++i) {
+        inPlace += lane(inPlaceAt_, i);
+        afterInside += lane(afterAt_, i);
+        running += lane(inPlaceAt_, i) - lane(afterAt_, i);
         if (running <= 0) {
             running = 0;
-            start = static_cast<int>(i) + 1;
+            start = i + 1;
         } else if (running > best) {
             best = running;
             left = start;
-            right = static_cast<int>(i);
+            right = i;
         }
     }
     const long wholeWidth = afterInside + afterOutside + kCellsOfAMove;

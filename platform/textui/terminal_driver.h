@@ -7,7 +7,6 @@
 #include <array>
 #include <cstdint>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "screen_driver.h"
@@ -127,12 +126,15 @@ class TTerminalDriver final : public TScreenDriver {
     std::vector<uint64_t> shownRowHash_;  // of shown_, when shownHashed_
     std::vector<uint64_t> rowHash_;
     bool shownHashed_ = false;
-    // Kept from frame to frame for their room: the old rows by fingerprint,
-    // the votes for each shift, the changed cells of each column.
-    std::vector<std::pair<uint64_t, int>> shownOrder_;
+    // Kept from frame to frame for their room: the old rows by fingerprint
+    // (a hash table of the first row of each, and the next row of the same
+    // fingerprint), the votes for each shift, the changed cells of each
+    // column (a 16-bit count a column, four to a word).
+    std::vector<int> rowsByHash_;
+    std::vector<int> nextOfHash_;
     std::vector<int> votes_;
-    std::vector<int> inPlaceAt_;
-    std::vector<int> afterAt_;
+    std::vector<uint64_t> inPlaceAt_;
+    std::vector<uint64_t> afterAt_;
 
     // The frame being sent, and where the terminal's cursor and style are.
     std::string out_;
