@@ -3,7 +3,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <bit>
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
@@ -91,15 +90,20 @@ void AddDifferences(const TScreenCell* a, const TScreenCell* b, int count, uint6
             DifferingLanes(CellWord(a + i, count - i), CellWord(b + i, count - i));
 }
 
+// The sum of a word's four 16-bit lanes, each a few at most.
+int LaneSum(uint64_t lanes) {
+    return static_cast<int>((lanes * 0x0001000100010001u) >> 48);
+}
+
 // How many of the cells differ.
 int DifferingCells(const TScreenCell* a, const TScreenCell* b, int count) {
     int differing = 0;
     int i = 0;
     for (; i + kCellsAWord <= count; i += kCellsAWord)
-        differing += std::popcount(DifferingLanes(CellWord(a + i), CellWord(b + i)));
+        differing += LaneSum(DifferingLanes(CellWord(a + i), CellWord(b + i)));
     if (i < count)
         differing +=
-            std::popcount(DifferingLanes(CellWord(a + i, count - i), CellWord(b + i, count - i)));
+            LaneSum(DifferingLanes(CellWord(a + i, count - i), CellWord(b + i, count - i)));
     return differing;
 }
 
@@ -361,12 +365,29 @@ namespace {
 uint64_t RowHash(const TScreenCell* cells, int count) {
     const auto* bytes = reinterpret_cast<const unsigned char*>(cells);
     const size_t length = static_cast<size_t>(count) * sizeof(TScreenCell);
-    uint64_t hash = 0x9E3779B97F4A7C15u ^ length;
+    // Four words at a time, each into a hash of its own, so that the
+    // multiplications do not wait for one another.
+    constexpr uint64_t kMix = 0xFF51AFD7ED558CCDu;
+    uint64_t hashes[4] = {0x9E3779B97F4A7C15u ^ length, 0xC2B2AE3D27D4EB4Fu, 0x165667B19E3779F9u,
+                          0x27D4EB2F165667C5u};
     size_t i = 0;
+    for (; i + 32 <= length; i += 32) {
+        for (size_t lane = 0; lane < 4; ++lane) {
+            uint64_t word;
+            std::memcpy(&word, bytes + i + 8 * lane, 8);
+            hashes[lane] = (hashes[lane] ^ word) * kMix;
+            hashes[lane] ^= hashes[lane] >> 32;
+        }
+    }
+    uint64_t hash = hashes[0];
+    for (size_t lane = 1; lane < 4; ++lane) {
+        hash = (hash ^ hashes[lane]) * kMix;
+        hash ^= hash >> 32;
+    }
     for (; i + 8 <= length; i += 8) {
         uint64_t word;
         std::memcpy(&word, bytes + i, 8);
-        hash = (hash ^ word) * 0xFF51AFD7ED558CCDu;
+        hash = (hash ^ word) * kMix;
         hash ^= hash >> 32;
     }
     for (; i < length; ++i) hash = (hash ^ bytes[i]) * 0x100000001B3u;
@@ -504,20 +525,18 @@ void TTerminalDriver::ScrollWithinColumns(const TScreenCell* cells, int columns,
     const size_t words = static_cast<size_t>((count + kCellsAWord - 1) / kCellsAWord);
     inPlaceAt_.assign(words, 0);
     afterAt_.assign(words, 0);
-    long afterOutside = 0;  // after a move of the whole width, outside those columns
+    // After a move of the whole width, outside those columns: at least the
+    // rows that come in; the rest only when it can matter.
+    long afterOutside = static_cast<long>(std::abs(lines)) * (width - count);
     for (int y = top; y <= bottom; ++y) {
         const TScreenCell* now = rowOf(cells, y);
         AddDifferences(now + first, rowOf(shown_.data(), y) + first, count, inPlaceAt_.data());
         const int from = y + lines;
         if (from < top || from > bottom) {
             for (uint64_t& lanes : afterAt_) lanes += 0x0001000100010001u;
-            afterOutside += width - count;
             continue;
         }
-        const TScreenCell* before = rowOf(shown_.data(), from);
-        AddDifferences(now + first, before + first, count, afterAt_.data());
-        afterOutside += DifferingCells(now, before, first) +
-                        DifferingCells(now + last + 1, before + last + 1, width - last - 1);
+        AddDifferences(now + first, rowOf(shown_.data(), from) + first, count, afterAt_.data());
     }
     const auto lane = [](const std::vector<uint64_t>& lanes, int i) {
         const auto at = static_cast<size_t>(i / kCellsAWord);
@@ -539,8 +558,16 @@ void TTerminalDriver::ScrollWithinColumns(const TScreenCell* cells, int columns,
             right = i;
         }
     }
-    const long wholeWidth = afterInside + afterOutside + kCellsOfAMove;
     const long withinColumns = inPlace - best + kCellsOfAMove + kCellsOfMargins;
+    if (afterInside + afterOutside + kCellsOfAMove <= std::min(withinColumns, inPlace)) {
+        for (int y = std::max(top, top - lines); y <= std::min(bottom, bottom - lines); ++y) {
+            const TScreenCell* now = rowOf(cells, y);
+            const TScreenCell* before = rowOf(shown_.data(), y + lines);
+            afterOutside += DifferingCells(now, before, first) +
+                            DifferingCells(now + last + 1, before + last + 1, width - last - 1);
+        }
+    }
+    const long wholeWidth = afterInside + afterOutside + kCellsOfAMove;
     if (std::min(wholeWidth, withinColumns) >= inPlace) return;
     if (wholeWidth <= withinColumns || (first + left == 0 && first + right == width - 1)) {
         Scroll(top, bottom, lines, {0, columns_ - 1});
@@ -716,7 +743,9 @@ bool TTerminalDriver::WaitEvent(int timeoutMs, TDriverEvent& event) {
         int64_t left = -1;
         if (timeoutMs >= 0) {
             left = std::max<int64_t>(start + timeoutMs - term::MonotonicMs(), 0);
-            if (left == 0 && waited) return false;
+            // Right after a read that took all there was, nothing is looked
+            // for: a key is usually all that came.
+            if (left == 0 && (waited || input.TakeDrained())) return false;
         }
         if (input.Wait(left).wake && TakeWake(event)) return true;
     }
