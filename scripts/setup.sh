@@ -18,7 +18,7 @@ esac
 
 run_packages=(build-essential cmake pkg-config libncurses-dev hershey-fonts-data libpng-dev zlib1g-dev libchafa-dev libglib2.0-dev)
 test_packages=(googletest libgtest-dev libgmock-dev libbenchmark-dev tmux locales less util-linux
-               xvfb xterm xdotool kitty-terminfo time screen dpkg-dev file lintian)
+               xvfb xterm xdotool kitty-terminfo time screen dpkg-dev file lintian mc strace)
 
 missing_from() {
   local p

@@ -10,11 +10,16 @@
 //             times, above that of the empty reader, against its file bytes
 //   round     start-up CPU with the terminal answering its questions as
 //             xterm does, against a terminal that answers nothing
-// Usage: tsview_measure [--memory | --round | --table [--no-killtree]] [directory of the
-// tip files, default the built ones]; --memory measures the big tips alone;
-// --table measures the frame costs side by side with less and mc (CPU per
-// PgDn, write() calls per frame, bytes per Down, bytes after a resize,
-// wake-ups of an idle reader), then the big tips and killtree against rm.
+// Usage: tsview_measure [--memory | --round | --startup | --down | --table [--no-killtree]]
+// [directory of the tip files, default the built ones]; --memory measures the
+// big tips alone, --startup and --down those rows of the table alone;
+// --table measures side by side with less, mcview and mc: start-up CPU and
+// system calls, CPU per PgDn (per key and per line), write() calls per
+// frame, CPU and bytes per Down (on a terminal that answers as xterm, with
+// its left and right margins, and on one that answers nothing), bytes
+// after a resize, wake-ups of an idle reader; then the big tips and
+// killtree against rm. TSVIEW=path measures another build of the reader;
+// the scratch files go under $TMPDIR (default /tmp).
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -23,6 +28,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -31,7 +37,11 @@
 #include "pty_program.h"
 
 namespace {
-const std::string tsview = std::string(TIPSTREAM_BIN_DIR) + "/tsview";
+std::string TsviewPath() {
+    const char* other = std::getenv("TSVIEW");
+    return other != nullptr && *other != '\0' ? other : std::string(TIPSTREAM_BIN_DIR) + "/tsview";
+}
+const std::string tsview = TsviewPath();
 const std::vector<std::string> terminalEnv = {"TERM=xterm-256color", "LANG=C.UTF-8",
                                               "LC_ALL=C.UTF-8"};
 const std::string kEnter = "\r", kPgDn = "\x1b[6~", kDown = "\x1b[B", kAltX = "\x1bx",
@@ -52,8 +62,40 @@ const std::string kXtermAnswers =
     "\x1b[2;4R\x1b[3;4R\x1b[?2;0;1000;1000S\x1bP>|XTerm(379)\x1b\\\x1b[?69;2$y"
     "\x1b[>41;379;0c\x1b[?64;1;2;6;9;15;18;21;22c";
 
-double StartupCpuMs(bool answered = false) {
-    PtyProgram p({tsview, "+n"}, "/tmp", 80, 25, terminalEnv);
+// The measurement's own folder, under $TMPDIR.
+std::string ScratchDirectory() {
+    const char* tmp = std::getenv("TMPDIR");
+    const std::string dir =
+        std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/tipstream-measure";
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+// Runs a program under strace, which counts its system calls into a file.
+std::vector<std::string> Traced(const std::string& counts, std::vector<std::string> command) {
+    std::vector<std::string> traced = {"strace", "-f", "-qq", "-c", "-o", counts};
+    traced.insert(traced.end(), command.begin(), command.end());
+    return traced;
+}
+
+// The calls of strace's summary: its "total" line.
+long CountedCalls(const std::string& counts) {
+    std::ifstream in(counts);
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream fields(line);
+        std::vector<std::string> words;
+        for (std::string word; fields >> word;) words.push_back(word);
+        if (words.size() >= 5 && words.back() == "total") return std::stol(words[3]);
+    }
+    throw std::runtime_error("strace counted nothing: is strace installed?");
+}
+
+// Start-up to the first menu (past the welcome) and out again: its CPU, or
+// its system calls when traced.
+double StartupCpuMs(bool answered = false, const std::string& counts = {}) {
+    std::vector<std::string> command = {tsview, "+n"};
+    if (!counts.empty()) command = Traced(counts, command);
+    PtyProgram p(command, ScratchDirectory(), 80, 25, terminalEnv);
     if (answered) p.AnswerWhenAsked(kXtermAnswers);
     PastWelcome(p);
     p.Settle();
@@ -61,11 +103,21 @@ double StartupCpuMs(bool answered = false) {
     return p.WaitCpuMs();
 }
 
+// less to its first page of the big text and out again.
+double LessStartupCpuMs(const std::string& dir, const std::string& counts = {}) {
+    std::vector<std::string> command = {"less", "plain.txt"};
+    if (!counts.empty()) command = Traced(counts, command);
+    PtyProgram p(command, dir, 80, 25, lessEnv);
+    p.WaitFor("plain.txt");
+    p.Settle();
+    p.Send("q");
+    return p.WaitCpuMs();
+}
+
 // The collection's own text, over and over, up to 16,380 lines: real prose,
 // so that pages differ as they do in a tip.
 std::string BigTipDirectory(const std::string& tips) {
-    std::string dir = "/tmp/tipstream-measure";
-    std::system(("mkdir -p " + dir).c_str());
+    const std::string dir = ScratchDirectory();
     std::vector<std::string> text;
     for (const char* code : {"DOS", "SPR", "UTL", "WIN", "WPR", "MSC"}) {
         for (int i = 0; i < 13; ++i) {
@@ -137,7 +189,7 @@ size_t LessPagingBytes(const std::string& dir) {
 }
 
 double IdleCpuMs() {
-    PtyProgram p({tsview, "+n"}, "/tmp", 80, 25, terminalEnv);
+    PtyProgram p({tsview, "+n"}, ScratchDirectory(), 80, 25, terminalEnv);
     PastWelcome(p);
     p.Send("\x1b");
     p.Settle(200);
@@ -159,7 +211,7 @@ double IdleCpuMs() {
 }
 
 long NineWindowsPeakKib() {
-    PtyProgram p({tsview, "+n"}, "/tmp", 80, 25, terminalEnv);
+    PtyProgram p({tsview, "+n"}, ScratchDirectory(), 80, 25, terminalEnv);
     PastWelcome(p);
     p.Send(kEnter);
     p.Settle(100);
@@ -271,9 +323,12 @@ TKeyCost Presses(PtyProgram& p, const std::string& key, int count) {
     return cost;
 }
 
+// answered: the terminal answers the reader's questions as xterm does, left
+// and right margins among them; else it answers nothing.
 TKeyCost TsviewPresses(const std::string& dir, int columns, int rows, const std::string& key,
-                       int count) {
+                       int count, bool answered) {
     PtyProgram p({tsview, "+n"}, dir, columns, rows, terminalEnv);
+    if (answered) p.AnswerWhenAsked(kXtermAnswers);
     OpenBigTip(p);
     TKeyCost cost = Presses(p, key, count);
     p.Send(kAltX);
@@ -305,16 +360,16 @@ struct TSideBySide {
 };
 
 TSideBySide KeyRounds(const std::string& dir, int columns, int rows, const std::string& key,
-                      int count, int rounds) {
+                      int count, int rounds, bool answered = false) {
     TSideBySide s;
     for (int round = 0; round < rounds; ++round) {
         TKeyCost t, l;
         if (round % 2 == 0) {
-            t = TsviewPresses(dir, columns, rows, key, count);
+            t = TsviewPresses(dir, columns, rows, key, count, answered);
             l = LessPresses(dir, columns, rows, key, count);
         } else {
             l = LessPresses(dir, columns, rows, key, count);
-            t = TsviewPresses(dir, columns, rows, key, count);
+            t = TsviewPresses(dir, columns, rows, key, count, answered);
         }
         s.tsviewCpu.push_back(t.cpuUs);
         s.lessCpu.push_back(l.cpuUs);
@@ -345,13 +400,13 @@ size_t TsviewResizeBytes(const std::string& dir) {
 }
 
 // mc with its two panels, its settings in a folder of the measurement's.
-size_t McResizeBytes(const std::string& dir) {
+size_t McResizeBytes(const std::string& dir, const std::vector<std::string>& command) {
     std::string home = dir + "/mc-home";
-    std::system(("mkdir -p " + home).c_str());
+    std::filesystem::create_directories(home);
     std::vector<std::string> env = terminalEnv;
     for (const char* var : {"HOME=", "XDG_CONFIG_HOME=", "XDG_DATA_HOME=", "XDG_CACHE_HOME="})
         env.push_back(var + home);
-    PtyProgram p({"mc", "-u", "-X"}, dir, 80, 25, env);
+    PtyProgram p(command, dir, 80, 25, env);
     p.WaitFor("plain.txt");
     p.Settle(300);
     return ResizeBytes(p);
@@ -407,33 +462,96 @@ void Row(const char* figure, double tsview, double other, const char* otherName,
                 other > 0 ? tsview / other : 0.0, goal);
 }
 
+// Start-up of the reader and of less, taking turns: CPU, and system calls
+// counted by strace in runs of their own.
+void PrintStartupRows(const std::string& dir, int rounds) {
+    std::vector<double> tsviewCpu, lessCpu, tsviewCalls, lessCalls;
+    const std::string counts = dir + "/strace-counts";
+    for (int round = 0; round < rounds; ++round) {
+        if (round % 2 == 0) {
+            tsviewCpu.push_back(StartupCpuMs());
+            lessCpu.push_back(LessStartupCpuMs(dir));
+        } else {
+            lessCpu.push_back(LessStartupCpuMs(dir));
+            tsviewCpu.push_back(StartupCpuMs());
+        }
+    }
+    Row("start-up CPU to the first screen and out, 80 x 25 (ms)", Median(tsviewCpu),
+        Median(lessCpu), "less", "<= 1.2");
+    if (!Installed("strace")) {
+        std::printf("| start-up system calls | (strace not installed) | | | <= 1.3 |\n");
+        return;
+    }
+    for (int round = 0; round < 3; ++round) {
+        StartupCpuMs(false, counts);
+        tsviewCalls.push_back(static_cast<double>(CountedCalls(counts)));
+        LessStartupCpuMs(dir, counts);
+        lessCalls.push_back(static_cast<double>(CountedCalls(counts)));
+    }
+    Row("start-up system calls (median of 3)", Median(tsviewCalls), Median(lessCalls), "less",
+        "<= 1.3");
+}
+
+// A Down in the big tip at 200 x 60, on a terminal that answers as xterm
+// (left and right margins among the answers) and on one that answers
+// nothing.
+void PrintDownRows(const std::string& dir, int rounds) {
+    constexpr int kDowns = 60;
+    TSideBySide down = KeyRounds(dir, 200, 60, kDown, kDowns, rounds);
+    TSideBySide margins = KeyRounds(dir, 200, 60, kDown, kDowns, rounds, true);
+    Row("CPU per Down, 200 x 60, answers as xterm (us)", Median(margins.tsviewCpu),
+        Median(margins.lessCpu), "less", "<= 1.0");
+    Row("CPU per Down, 200 x 60, no answers (us)", Median(down.tsviewCpu), Median(down.lessCpu),
+        "less", "<= 1.0");
+    Row("bytes per Down, 200 x 60, answers as xterm (left/right margins)",
+        Median(margins.tsviewBytes), Median(margins.lessBytes), "less", "<= 1.5");
+    Row("bytes per Down, 200 x 60, no answers (no margins)", Median(down.tsviewBytes),
+        Median(down.lessBytes), "less", "<= 3");
+    Row("write() calls per Down frame, 200 x 60", Median(down.tsviewWrites),
+        Median(down.lessWrites), "less", "tsview 1");
+}
+
 void PrintScreenTable(const std::string& dir, int rounds) {
     constexpr int kPages = 100;
-    constexpr int kDowns = 60;
     std::printf("medians of %d rounds, tsview and less taking turns; %ld cores\n", rounds,
                 sysconf(_SC_NPROCESSORS_ONLN));
     std::printf("| figure | tsview | other | ratio | goal |\n|---|---|---|---|---|\n");
+    PrintStartupRows(dir, rounds);
+    // A page of the reader is its viewer, the screen less the menu bar,
+    // the status line and the window's frame; a page of less is the screen
+    // less its prompt.
+    const auto perLine = [](double perPage, int lines) { return perPage / lines; };
     TSideBySide small = KeyRounds(dir, 80, 25, "\x1b[6~", kPages, rounds);
     Row("CPU per PgDn, 80 x 25 (us)", Median(small.tsviewCpu), Median(small.lessCpu), "less",
         "<= 1.3");
+    Row("CPU per line paged with PgDn, 80 x 25 (us; 21 and 24 lines a page)",
+        perLine(Median(small.tsviewCpu), 21), perLine(Median(small.lessCpu), 24), "less", "-");
     TSideBySide large = KeyRounds(dir, 300, 100, "\x1b[6~", kPages, rounds);
     Row("CPU per PgDn, 300 x 100 (us)", Median(large.tsviewCpu), Median(large.lessCpu), "less",
         "<= 1.3");
+    Row("CPU per line paged with PgDn, 300 x 100 (us; 96 and 99 lines a page)",
+        perLine(Median(large.tsviewCpu), 96), perLine(Median(large.lessCpu), 99), "less", "-");
     Row("write() calls per PgDn frame, 300 x 100", Median(large.tsviewWrites),
         Median(large.lessWrites), "less", "tsview 1");
-    TSideBySide down = KeyRounds(dir, 200, 60, kDown, kDowns, rounds);
-    Row("bytes per Down, 200 x 60", Median(down.tsviewBytes), Median(down.lessBytes), "less",
-        "<= 3");
-    Row("write() calls per Down frame, 200 x 60", Median(down.tsviewWrites),
-        Median(down.lessWrites), "less", "tsview 1");
-    std::vector<double> tsviewResize, otherResize;
-    const bool mc = Installed("mc");
+    PrintDownRows(dir, rounds);
+    std::vector<double> tsviewResize, mcviewResize, panelsResize;
+    const bool mc = Installed("mc") && Installed("mcview");
     for (int round = 0; round < rounds; ++round) {
         tsviewResize.push_back(static_cast<double>(TsviewResizeBytes(dir)));
-        otherResize.push_back(static_cast<double>(mc ? McResizeBytes(dir) : LessResizeBytes(dir)));
+        if (!mc) {
+            mcviewResize.push_back(static_cast<double>(LessResizeBytes(dir)));
+            continue;
+        }
+        // mcview on the big text, and mc with its two panels.
+        mcviewResize.push_back(
+            static_cast<double>(McResizeBytes(dir, {"mcview", "-X", "plain.txt"})));
+        panelsResize.push_back(static_cast<double>(McResizeBytes(dir, {"mc", "-u", "-X"})));
     }
     Row("bytes to repaint after a resize 80 x 25 -> 200 x 60", Median(tsviewResize),
-        Median(otherResize), mc ? "mc" : "less (mc not installed)", "<= 1.0");
+        Median(mcviewResize), mc ? "mcview" : "less (mc not installed)", "<= 1.0");
+    if (mc)
+        Row("bytes to repaint after a resize 80 x 25 -> 200 x 60, against mc's panels",
+            Median(tsviewResize), Median(panelsResize), "mc", "<= 1.0");
     Row("wake-ups per second, idle, nine windows open", TsviewIdleWakeups(dir),
         LessIdleWakeups(dir), "less", "tsview 0");
 }
@@ -461,6 +579,16 @@ int main(int argc, char** argv) {
     if (!args.empty() && args[0] == "--round") {
         const char* rounds = std::getenv("ROUNDS");
         PrintRoundCost(rounds != nullptr ? std::max(1, std::atoi(rounds)) : 21);
+        return 0;
+    }
+    if (!args.empty() && (args[0] == "--startup" || args[0] == "--down")) {
+        const char* rounds = std::getenv("ROUNDS");
+        std::printf("| figure | tsview | other | ratio | goal |\n|---|---|---|---|---|\n");
+        const std::string dir = BigTipDirectory(TIPSTREAM_BIN_DIR);
+        if (args[0] == "--startup")
+            PrintStartupRows(dir, rounds != nullptr ? std::max(1, std::atoi(rounds)) : 21);
+        else
+            PrintDownRows(dir, rounds != nullptr ? std::max(1, std::atoi(rounds)) : 9);
         return 0;
     }
     if (memoryOnly || table) args.erase(args.begin());

@@ -1,6 +1,6 @@
 #include "stroke_text.h"
 
-#include <cmath>
+#include <utility>
 
 namespace {
 
@@ -8,8 +8,13 @@ double Scale(int size) {
     return size / 4.0;
 }
 
+// Rounded half away from zero, as lround does; without it the reader needs
+// no maths library.
 int Scaled(double units, int size) {
-    return static_cast<int>(std::lround(units * Scale(size)));
+    const double scaled = units * Scale(size);
+    const auto whole = static_cast<long>(scaled);
+    const double fraction = scaled - static_cast<double>(whole);
+    return static_cast<int>(fraction >= 0.5 ? whole + 1 : fraction <= -0.5 ? whole - 1 : whole);
 }
 
 }  // namespace

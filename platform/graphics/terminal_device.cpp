@@ -9,6 +9,7 @@
 
 #include "console_keys.h"
 #include "graph_constants.h"
+#include "picture_renderer.h"
 #include "term/current_terminal.h"
 #include "term/input_pump.h"
 #include "term/terminal_session.h"
@@ -68,7 +69,7 @@ void TerminalDevice::Show(const Framebuffer& pixels, std::span<const Rgb> colour
     shown_colours_.assign(colours.begin(), colours.end());
     const PictureRequest request =
         ChoosePicture(CurrentDisplayFacts(term::CurrentTerminal(), answered_cell_));
-    const RenderedPicture picture = RenderPicture(pixels, colours, request);
+    const RenderedPicture picture = RenderPictureFromModule(pixels, colours, request);
     std::string out = kClearScreen;
     if (picture.format == PictureFormat::kKitty) {
         out += kDeleteKittyImages;

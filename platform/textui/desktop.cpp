@@ -1,7 +1,6 @@
 #include "desktop.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "commands.h"
 #include "window.h"
@@ -62,7 +61,10 @@ void TDeskTop::Tile(const TRect& r) {
     std::vector<TView*> windows = TileableWindows();
     int n = static_cast<int>(windows.size());
     if (n == 0 || r.Empty()) return;
-    int cols = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(n))));
+    // As near a square as the windows make: the columns, the root of n
+    // rounded up.
+    int cols = 1;
+    while (cols * cols < n) ++cols;
     int base = n / cols;
     int extra = n % cols;  // the rightmost columns take one window more
     int index = 0;

@@ -1,6 +1,7 @@
 #include "display.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "view.h"
 
@@ -24,7 +25,15 @@ void TDisplay::Resize() {
 
 void TDisplay::Repaint(TView& root) {
     dirty_ = false;
-    std::fill(cells_.begin(), cells_.end(), TScreenCell{' ', 0x07});
+    // Blank, a cell at a time no more: what is filled is copied on.
+    if (!cells_.empty()) {
+        cells_[0] = TScreenCell{' ', 0x07};
+        for (size_t filled = 1; filled < cells_.size();) {
+            const size_t count = std::min(filled, cells_.size() - filled);
+            std::memcpy(cells_.data() + filled, cells_.data(), count * sizeof(TScreenCell));
+            filled += count;
+        }
+    }
     if (root.GetState(sfVisible)) root.Draw();
 
     // The cursor of the focused view, when it shows one.

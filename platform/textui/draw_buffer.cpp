@@ -30,7 +30,13 @@ TScreenCell& TDrawBuffer::operator[](int i) {
 void TDrawBuffer::MoveChar(int indent, uint8_t c, uint8_t attr, int count) {
     if (count <= 0) return;
     int end = Reserve(indent + std::min(count, maxLength));
-    for (int i = std::max(0, indent); i < end; ++i) {
+    const int begin = std::max(0, indent);
+    if (c != 0 && attr != 0) {
+        if (begin < end)
+            std::fill(cells_.begin() + begin, cells_.begin() + end, TScreenCell{c, attr});
+        return;
+    }
+    for (int i = begin; i < end; ++i) {
         if (c != 0) cells_[static_cast<size_t>(i)].ch = c;
         if (attr != 0) cells_[static_cast<size_t>(i)].attr = attr;
     }

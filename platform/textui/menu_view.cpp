@@ -12,9 +12,39 @@ namespace {
 // Normal, disabled, shortcut, selected, selected disabled, selected shortcut.
 TPalette menuPalette("\x02\x03\x04\x05\x06\x07", 6);
 
-std::vector<TMenuItem*> ItemsOf(const TMenu* menu) {
+// The items of a menu in their order, along their links: a menu is looked
+// through on every key and idle pass, and nothing is allocated for it.
+class TItems {
+  public:
+    class iterator {
+      public:
+        explicit iterator(TMenuItem* item) : item_(item) {}
+        TMenuItem* operator*() const { return item_; }
+        iterator& operator++() {
+            item_ = item_->next;
+            return *this;
+        }
+        bool operator!=(const iterator& other) const { return item_ != other.item_; }
+
+      private:
+        TMenuItem* item_;
+    };
+    explicit TItems(const TMenu* menu) : first_(menu ? menu->items : nullptr) {}
+    iterator begin() const { return iterator(first_); }
+    iterator end() const { return iterator(nullptr); }
+
+  private:
+    TMenuItem* first_;
+};
+
+TItems ItemsOf(const TMenu* menu) {
+    return TItems(menu);
+}
+
+// The items where they are counted and found by position.
+std::vector<TMenuItem*> ItemList(const TMenu* menu) {
     std::vector<TMenuItem*> items;
-    for (TMenuItem* i = menu ? menu->items : nullptr; i; i = i->next) items.push_back(i);
+    for (TMenuItem* i : ItemsOf(menu)) items.push_back(i);
     return items;
 }
 }  // namespace
@@ -43,7 +73,10 @@ TMenuItem* TMenuView::FindItem(char c) const {
 }
 
 TMenuItem* TMenuView::HotKey(uint16_t keyCode) const {
-    std::vector<const TMenu*> pending{menu};
+    // Looked through on every key: the room for the menus still to look at
+    // is kept.
+    static std::vector<const TMenu*> pending;
+    pending.assign(1, menu);
     while (!pending.empty()) {
         const TMenu* m = pending.back();
         pending.pop_back();
@@ -59,7 +92,9 @@ TMenuItem* TMenuView::HotKey(uint16_t keyCode) const {
 
 bool TMenuView::UpdateMenu() {
     bool changed = false;
-    std::vector<const TMenu*> pending{menu};
+    // Looked through on every idle pass, as HotKey on every key.
+    static std::vector<const TMenu*> pending;
+    pending.assign(1, menu);
     while (!pending.empty()) {
         const TMenu* m = pending.back();
         pending.pop_back();
@@ -129,7 +164,7 @@ TRect TMenuBox::BoundsFor(const TMenu* menu, int x, int y, const TRect& limits) 
 }
 
 void TMenuBox::ScrollToCurrent() {
-    std::vector<TMenuItem*> items = ItemsOf(menu);
+    std::vector<TMenuItem*> items = ItemList(menu);
     int rows = ItemRows();
     int count = static_cast<int>(items.size());
     top_ = std::clamp(top_, 0, std::max(0, count - rows));
@@ -155,7 +190,7 @@ TRect TMenuBox::GetItemRect(const TMenuItem* item) const {
 
 void TMenuBox::Draw() {
     ScrollToCurrent();
-    std::vector<TMenuItem*> items = ItemsOf(menu);
+    std::vector<TMenuItem*> items = ItemList(menu);
     int rows = ItemRows();
     bool above = top_ > 0;
     bool below = top_ + rows < static_cast<int>(items.size());

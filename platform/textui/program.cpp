@@ -147,7 +147,6 @@ void TProgram::TakeMouseEvent(const TDriverEvent& d, TEvent& event) {
 }
 
 bool TProgram::ReadDriverEvent(TEvent& event) {
-    if (display_.Dirty()) display_.Repaint(*this);
     TDriverEvent d;
     // Idle runs as soon as no input is waiting, and again at once while it
     // keeps changing the command set; only then does the wait block: until
@@ -155,6 +154,9 @@ bool TProgram::ReadDriverEvent(TEvent& event) {
     // driver's own timers, like the lone Esc's, end its wait by themselves).
     int timeout = busy_ || commandSetChanged ? 0 : (buttons_ ? autoRepeatPollMs : -1);
     busy_ = false;
+    // The screen goes out once all that came in and the idle passes after
+    // it are done, before a wait that can last: one frame, not one a pass.
+    if (timeout != 0 && display_.Dirty()) display_.Repaint(*this);
     if (!display_.Driver().WaitEvent(timeout, d)) return EventWithoutInput(event);
     event = TEvent{};
     busy_ = true;

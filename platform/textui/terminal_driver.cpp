@@ -25,9 +25,88 @@ constexpr std::string_view kMouseOff = "\x1b[?1006l\x1b[?1002l\x1b[?1000l";
 // xterm's metaSendsEscape: Alt sends ESC before the key, in every locale.
 constexpr std::string_view kMetaSendsEscapeOn = "\x1b[?1036h";
 constexpr std::string_view kMetaSendsEscapeOff = "\x1b[?1036l";
+// Left and right margins can be set (DECLRMM): CSI s then sets them
+// (DECSLRM) instead of saving the cursor. Margins back to the whole width,
+// then the scrolling region to the whole height.
+constexpr std::string_view kLeftRightMarginsOn = "\x1b[?69h";
+constexpr std::string_view kLeftRightMarginsOff = "\x1b[?69l";
+constexpr std::string_view kMarginsFrom = "\x1b[";
+constexpr std::string_view kWholeWidthAndHeight = "\x1b[s\x1b[r";
+// What moving rows costs, counted as the cells it is about as long as: the
+// region and the move, and the margins besides.
+constexpr long kCellsOfAMove = 8;
+constexpr long kCellsOfMargins = 2;
 
 bool IsLightBackground(int background) {
     return background == 7 || background >= 9;
+}
+
+// Cells compared as bytes, four cells to a word.
+static_assert(sizeof(TScreenCell) == 2);
+constexpr int kCellsAWord = 4;
+
+bool SameCells(const TScreenCell* a, const TScreenCell* b, int count) {
+    return std::memcmp(a, b, static_cast<size_t>(count) * sizeof(TScreenCell)) == 0;
+}
+
+// Four cells from `cells` on, the ones past count as zero bytes.
+uint64_t CellWord(const TScreenCell* cells, int count = kCellsAWord) {
+    uint64_t word = 0;
+    std::memcpy(&word, cells, static_cast<size_t>(count) * sizeof(TScreenCell));
+    return word;
+}
+
+// One in each 16-bit lane whose cell differs between the two words.
+uint64_t DifferingLanes(uint64_t a, uint64_t b) {
+    constexpr uint64_t kLowBytes = 0x00FF00FF00FF00FFu;
+    constexpr uint64_t kLaneOnes = 0x0001000100010001u;
+    const uint64_t bits = a ^ b;
+    return ((((bits | (bits >> 8)) & kLowBytes) + kLowBytes) >> 8) & kLaneOnes;
+}
+
+// Adds the cells that differ to counts of four columns a word, one 16-bit
+// lane a column.
+void AddDifferences(const TScreenCell* a, const TScreenCell* b, int count, uint64_t* lanes) {
+    int i = 0;
+    for (; i + kCellsAWord <= count; i += kCellsAWord)
+        lanes[i / kCellsAWord] += DifferingLanes(CellWord(a + i), CellWord(b + i));
+    if (i < count)
+        lanes[i / kCellsAWord] +=
+            DifferingLanes(CellWord(a + i, count - i), CellWord(b + i, count - i));
+}
+
+// The sum of a word's four 16-bit lanes, each a few at most.
+int LaneSum(uint64_t lanes) {
+    return static_cast<int>((lanes * 0x0001000100010001u) >> 48);
+}
+
+// How many of the cells differ.
+int DifferingCells(const TScreenCell* a, const TScreenCell* b, int count) {
+    int differing = 0;
+    int i = 0;
+    for (; i + kCellsAWord <= count; i += kCellsAWord)
+        differing += LaneSum(DifferingLanes(CellWord(a + i), CellWord(b + i)));
+    if (i < count)
+        differing +=
+            LaneSum(DifferingLanes(CellWord(a + i, count - i), CellWord(b + i, count - i)));
+    return differing;
+}
+
+// The first cell from `from` on that differs, or count.
+int FirstDifference(const TScreenCell* a, const TScreenCell* b, int from, int count) {
+    int i = from;
+    while (i + kCellsAWord <= count && CellWord(a + i) == CellWord(b + i)) i += kCellsAWord;
+    while (i < count && a[i] == b[i]) ++i;
+    return i;
+}
+
+// The last cell before count that differs, or -1.
+int LastDifference(const TScreenCell* a, const TScreenCell* b, int count) {
+    int i = count;
+    while (i >= kCellsAWord && CellWord(a + i - kCellsAWord) == CellWord(b + i - kCellsAWord))
+        i -= kCellsAWord;
+    while (i > 0 && a[i - 1] == b[i - 1]) --i;
+    return i - 1;
 }
 
 }  // namespace
@@ -54,18 +133,28 @@ TCellStyle StyleOfAttribute(uint8_t attr, uint16_t screenMode, term::ColourDepth
     return style;
 }
 
-std::string StyleSequence(const TCellStyle& style, term::ColourDepth depth,
-                          const term::Description& terminal) {
+namespace {
+
+// The style's attributes, then its colours as the SGR parameters given.
+std::string StyleSequenceWith(const TCellStyle& style, const std::string& foreground,
+                              const std::string& background, const term::Description& terminal) {
     std::string out = terminal.plain.empty() ? "\x1b[m" : terminal.plain;
     if (style.bold) out += terminal.bold;
     if (style.reverse) out += terminal.reverse;
     if (style.underline || (style.dim && terminal.dim.empty())) out += terminal.underline;
     if (style.dim) out += terminal.dim;
-    if (style.foreground >= 0) {
-        out += "\x1b[" + term::ColourParameters(term::VgaColour(style.foreground), false, depth) +
-               ';' + term::ColourParameters(term::VgaColour(style.background), true, depth) + 'm';
-    }
+    if (style.foreground >= 0) out += "\x1b[" + foreground + ';' + background + 'm';
     return out;
+}
+
+}  // namespace
+
+std::string StyleSequence(const TCellStyle& style, term::ColourDepth depth,
+                          const term::Description& terminal) {
+    if (style.foreground < 0) return StyleSequenceWith(style, {}, {}, terminal);
+    return StyleSequenceWith(
+        style, term::ColourParameters(term::VgaColour(style.foreground), false, depth),
+        term::ColourParameters(term::VgaColour(style.background), true, depth), terminal);
 }
 
 TTerminalDriver::TTerminalDriver(int inputFd, int outputFd)
@@ -84,14 +173,25 @@ TTerminalDriver::TTerminalDriver(int inputFd, int outputFd)
     if (!term::Begin(inputFd_, outputFd_)) throw std::runtime_error("the output is not a terminal");
     // Cleared before the alternate screen is left: where there is none
     // (GNU screen's altscreen off), the shell goes on on a clean screen.
-    term::PushMode(terminal_.enterAlternate, terminal_.plain + terminal_.clearScreen +
-                                                 terminal_.showCursor + terminal_.leaveAlternate);
-    term::PushMode(kMouseOn, kMouseOff);
-    term::PushMode(kMetaSendsEscapeOn, kMetaSendsEscapeOff);
+    const std::string screenOff =
+        terminal_.plain + terminal_.clearScreen + terminal_.showCursor + terminal_.leaveAlternate;
+    const std::string on =
+        terminal_.enterAlternate + std::string(kMouseOn) + std::string(kMetaSendsEscapeOn);
+    const std::string off = std::string(kMetaSendsEscapeOff) + std::string(kMouseOff) + screenOff;
+    // As one mode where they fit in one: one write each way.
+    if (on.size() <= term::kModeCapacity && off.size() <= term::kModeCapacity) {
+        term::PushMode(on, off);
+    } else {
+        term::PushMode(terminal_.enterAlternate, screenOff);
+        term::PushMode(kMouseOn, kMouseOff);
+        term::PushMode(kMetaSendsEscapeOn, kMetaSendsEscapeOff);
+    }
     // Asked once the alternate screen is in, so that the probes land on it.
     const term::Terminal& asked = term::CurrentTerminal();
     depth_ = asked.decisions.colours;
     repeat_ = asked.decisions.repeat;
+    margins_ = asked.decisions.leftRightMargins && !terminal_.scrollRegion.empty();
+    if (margins_) term::PushMode(kLeftRightMarginsOn, kLeftRightMarginsOff);
     screenMode_ = asked.facts.noColor                  ? smBW80
                   : depth_ == term::ColourDepth::kNone ? smMono
                                                        : smCO80;
@@ -118,19 +218,29 @@ void TTerminalDriver::ChooseGlyphs(bool utf8) {
 }
 
 void TTerminalDriver::ChooseStyles() {
+    // Each of the 16 colours is looked up once, not once for every
+    // attribute that shows it.
+    std::array<std::string, 16> foregrounds, backgrounds;
+    for (size_t colour = 0; colour < 16; ++colour) {
+        const term::Rgb rgb = term::VgaColour(static_cast<int>(colour));
+        foregrounds[colour] = term::ColourParameters(rgb, false, depth_);
+        backgrounds[colour] = term::ColourParameters(rgb, true, depth_);
+    }
     const size_t reset = terminal_.plain.empty() ? 3 : terminal_.plain.size();
     for (size_t attr = 0; attr < 256; ++attr) {
         TCellStyle style = StyleOfAttribute(static_cast<uint8_t>(attr), screenMode_, depth_);
-        styles_[attr] = StyleSequence(style, depth_, terminal_);
-        const bool coloursAlone = style.foreground >= 0 && !style.bold && !style.reverse &&
-                                  !style.underline && !style.dim;
+        const bool coloured = style.foreground >= 0;
+        const std::string& foreground =
+            coloured ? foregrounds[static_cast<size_t>(style.foreground)] : foregrounds[0];
+        const std::string& background =
+            coloured ? backgrounds[static_cast<size_t>(style.background)] : backgrounds[0];
+        styles_[attr] = StyleSequenceWith(style, foreground, background, terminal_);
+        const bool coloursAlone =
+            coloured && !style.bold && !style.reverse && !style.underline && !style.dim;
         colourChanges_[attr] = coloursAlone ? styles_[attr].substr(reset) : std::string();
         if (!coloursAlone) continue;
-        foregroundChanges_[attr] =
-            "\x1b[" + term::ColourParameters(term::VgaColour(style.foreground), false, depth_) +
-            'm';
-        backgroundChanges_[attr] =
-            "\x1b[" + term::ColourParameters(term::VgaColour(style.background), true, depth_) + 'm';
+        foregroundChanges_[attr] = "\x1b[" + foreground + 'm';
+        backgroundChanges_[attr] = "\x1b[" + background + 'm';
     }
 }
 
@@ -178,7 +288,8 @@ void TTerminalDriver::Draw(const TScreenCell* cells, int columns, int rows, bool
     }
     int visibleColumns = std::min(columns, columns_);
     int visibleRows = std::min(rows, rows_);
-    rowUnknown_.assign(static_cast<size_t>(visibleRows), everything ? 1 : 0);
+    unknown_.assign(static_cast<size_t>(visibleRows),
+                    everything ? TColumns{0, visibleColumns - 1} : TColumns{});
     rowHash_.clear();
     if (!everything) ScrollWhereRowsMoved(cells, columns, visibleRows);
     // Only hashed rows can be trusted for the next frame.
@@ -186,22 +297,29 @@ void TTerminalDriver::Draw(const TScreenCell* cells, int columns, int rows, bool
     if (shownHashed_) shownRowHash_.swap(rowHash_);
     for (int y = 0; y < visibleRows; ++y) {
         const size_t row = static_cast<size_t>(y) * static_cast<size_t>(columns);
-        const bool unknown = rowUnknown_[static_cast<size_t>(y)] != 0;
+        const TColumns unknown = unknown_[static_cast<size_t>(y)];
+        const TScreenCell* now = cells + row;
+        const TScreenCell* shown = shown_.data() + row;
+        if (unknown.Empty() && SameCells(now, shown, visibleColumns)) continue;
+        const auto known = [&](int x) { return x < unknown.first || x > unknown.last; };
         for (int x = 0; x < visibleColumns;) {
-            const TScreenCell cell = cells[row + static_cast<size_t>(x)];
-            if (!unknown && cell == shown_[row + static_cast<size_t>(x)]) {
-                x = PassUnchanged(cells + row, shown_.data() + row, x, y, visibleColumns);
+            const TScreenCell cell = now[x];
+            if (known(x) && cell == shown[x]) {
+                // What is shown is known up to the unknown cells, if any
+                // lie ahead.
+                const int knownUntil = x < unknown.first ? unknown.first : visibleColumns;
+                const int past = PassUnchanged(now, shown, x, y, knownUntil);
+                // Unless a gap was written, the unchanged cells are passed whole.
+                x = past == x + 1 ? FirstDifference(now, shown, past, knownUntil) : past;
                 continue;
             }
             // The same cell further on goes out with it, up to the last one
             // that changed.
             int end = x + 1;
             int count = 1;
-            while (end < visibleColumns && cells[row + static_cast<size_t>(end)] == cell) {
+            while (end < visibleColumns && now[end] == cell) {
                 ++end;
-                if (unknown || cells[row + static_cast<size_t>(end - 1)] !=
-                                   shown_[row + static_cast<size_t>(end - 1)])
-                    count = end - x;
+                if (!known(end - 1) || now[end - 1] != shown[end - 1]) count = end - x;
             }
             PutRun(x, y, cell, count);
             x += count;
@@ -238,15 +356,31 @@ namespace {
 
 // Four cells at a time.
 uint64_t RowHash(const TScreenCell* cells, int count) {
-    static_assert(sizeof(TScreenCell) == 2);
     const auto* bytes = reinterpret_cast<const unsigned char*>(cells);
     const size_t length = static_cast<size_t>(count) * sizeof(TScreenCell);
-    uint64_t hash = 0x9E3779B97F4A7C15u ^ length;
+    // Four words at a time, each into a hash of its own, so that the
+    // multiplications do not wait for one another.
+    constexpr uint64_t kMix = 0xFF51AFD7ED558CCDu;
+    uint64_t hashes[4] = {0x9E3779B97F4A7C15u ^ length, 0xC2B2AE3D27D4EB4Fu, 0x165667B19E3779F9u,
+                          0x27D4EB2F165667C5u};
     size_t i = 0;
+    for (; i + 32 <= length; i += 32) {
+        for (size_t lane = 0; lane < 4; ++lane) {
+            uint64_t word;
+            std::memcpy(&word, bytes + i + 8 * lane, 8);
+            hashes[lane] = (hashes[lane] ^ word) * kMix;
+            hashes[lane] ^= hashes[lane] >> 32;
+        }
+    }
+    uint64_t hash = hashes[0];
+    for (size_t lane = 1; lane < 4; ++lane) {
+        hash = (hash ^ hashes[lane]) * kMix;
+        hash ^= hash >> 32;
+    }
     for (; i + 8 <= length; i += 8) {
         uint64_t word;
         std::memcpy(&word, bytes + i, 8);
-        hash = (hash ^ word) * 0xFF51AFD7ED558CCDu;
+        hash = (hash ^ word) * kMix;
         hash ^= hash >> 32;
     }
     for (; i < length; ++i) hash = (hash ^ bytes[i]) * 0x100000001B3u;
@@ -279,7 +413,7 @@ void TTerminalDriver::ScrollWhereRowsMoved(const TScreenCell* cells, int columns
     int top = -1, bottom = -1;
     for (int y = 0; y < visibleRows; ++y) {
         if (rowHash_[static_cast<size_t>(y)] != shownRowHash_[static_cast<size_t>(y)] ||
-            !std::equal(rowOf(cells, y), rowOf(cells, y) + width, rowOf(shown_.data(), y))) {
+            !SameCells(rowOf(cells, y), rowOf(shown_.data(), y), width)) {
             if (top < 0) top = y;
             bottom = y;
         }
@@ -288,19 +422,43 @@ void TTerminalDriver::ScrollWhereRowsMoved(const TScreenCell* cells, int columns
     const auto same = [&](int newRow, int oldRow) {
         return rowHash_[static_cast<size_t>(newRow)] ==
                    shownRowHash_[static_cast<size_t>(oldRow)] &&
-               std::equal(rowOf(cells, newRow), rowOf(cells, newRow) + width,
-                          rowOf(shown_.data(), oldRow));
+               SameCells(rowOf(cells, newRow), rowOf(shown_.data(), oldRow), width);
     };
-    // The shift that leaves the most rows right; lines > 0 moves up.
+    // The shift that leaves the most rows right (lines > 0 moves up), the
+    // first of the best from the largest move down on: each new row votes
+    // for every shift that brings an old row of its fingerprint to it.
+    const int span = bottom - top;
+    // The old rows by fingerprint: a table of the first row of each, the
+    // others chained behind it.
+    size_t slots = 4;
+    while (slots < 2 * static_cast<size_t>(span + 1)) slots *= 2;
+    const size_t mask = slots - 1;
+    rowsByHash_.assign(slots, -1);
+    nextOfHash_.resize(static_cast<size_t>(visibleRows));
+    const auto slotOf = [&](uint64_t hash) {
+        size_t slot = static_cast<size_t>(hash) & mask;
+        while (rowsByHash_[slot] >= 0 &&
+               shownRowHash_[static_cast<size_t>(rowsByHash_[slot])] != hash)
+            slot = (slot + 1) & mask;
+        return slot;
+    };
+    for (int y = top; y <= bottom; ++y) {
+        const size_t slot = slotOf(shownRowHash_[static_cast<size_t>(y)]);
+        nextOfHash_[static_cast<size_t>(y)] = rowsByHash_[slot];
+        rowsByHash_[slot] = y;
+    }
+    votes_.assign(static_cast<size_t>(2 * span + 1), 0);
+    for (int y = top; y <= bottom; ++y) {
+        for (int old = rowsByHash_[slotOf(rowHash_[static_cast<size_t>(y)])]; old >= 0;
+             old = nextOfHash_[static_cast<size_t>(old)]) {
+            const int lines = old - y;
+            if (lines != 0 && std::abs(lines) < span) ++votes_[static_cast<size_t>(lines + span)];
+        }
+    }
     int bestLines = 0, bestRows = 0;
-    for (int lines = -(bottom - top - 1); lines <= bottom - top - 1; ++lines) {
-        if (lines == 0) continue;
-        int right = 0;
-        for (int y = std::max(top, top - lines); y <= std::min(bottom, bottom - lines); ++y)
-            if (rowHash_[static_cast<size_t>(y)] == shownRowHash_[static_cast<size_t>(y + lines)])
-                ++right;
-        if (right > bestRows) {
-            bestRows = right;
+    for (int lines = -(span - 1); lines <= span - 1; ++lines) {
+        if (votes_[static_cast<size_t>(lines + span)] > bestRows) {
+            bestRows = votes_[static_cast<size_t>(lines + span)];
             bestLines = lines;
         }
     }
@@ -312,55 +470,151 @@ void TTerminalDriver::ScrollWhereRowsMoved(const TScreenCell* cells, int columns
     for (int y = top; y <= bottom; ++y)
         if (rowHash_[static_cast<size_t>(y)] == shownRowHash_[static_cast<size_t>(y)]) ++rightNow;
     if (bestLines == 0 || confirmed < rightNow + 2) return;
+    if (margins_) {
+        ScrollWithinColumns(cells, columns, top, bottom, bestLines);
+        return;
+    }
     // The move pays only if fewer cells go out after it: the rows that come
     // in go out whole, however much of them was right before, and the move
     // itself costs about as much as a few cells.
-    constexpr int kCellsOfAMove = 8;
-    const auto differing = [&](int newRow, int oldRow) {
-        const TScreenCell* now = rowOf(cells, newRow);
-        const TScreenCell* before = rowOf(shown_.data(), oldRow);
-        int count = 0;
-        for (int x = 0; x < width; ++x) count += now[x] != before[x] ? 1 : 0;
-        return count;
-    };
-    long inPlace = 0, afterTheMove = kCellsOfAMove;
+    long afterTheMove = kCellsOfAMove;
     for (int y = top; y <= bottom; ++y) {
-        inPlace += differing(y, y);
         const int from = y + bestLines;
-        afterTheMove += from >= top && from <= bottom ? differing(y, from) : width;
+        afterTheMove += from >= top && from <= bottom
+                            ? DifferingCells(rowOf(cells, y), rowOf(shown_.data(), from), width)
+                            : width;
     }
+    long inPlace = 0;
+    for (int y = top; y <= bottom && inPlace <= afterTheMove; ++y)
+        inPlace += DifferingCells(rowOf(cells, y), rowOf(shown_.data(), y), width);
     if (afterTheMove >= inPlace) return;
-    Scroll(top, bottom, bestLines);
+    Scroll(top, bottom, bestLines, {0, columns_ - 1});
 }
 
-// Moves rows top to bottom up by lines (down for a negative count), on the
-// terminal and in what it shows; the rows that come in are unknown.
-void TTerminalDriver::Scroll(int top, int bottom, int lines) {
+// Where the terminal has left and right margins, the rows move within the
+// columns where that saves the most cells (the text of a window, not the
+// desktop beside it, whose rows are alike), if anywhere.
+void TTerminalDriver::ScrollWithinColumns(const TScreenCell* cells, int columns, int top,
+                                          int bottom, int lines) {
+    const int width = std::min(columns, columns_);
+    const auto rowOf = [&](const TScreenCell* base, int y) {
+        return base + static_cast<size_t>(y) * static_cast<size_t>(columns);
+    };
+    // The columns where anything changed in place; outside them a move can
+    // only cost.
+    int first = width, last = -1;
+    for (int y = top; y <= bottom; ++y) {
+        const TScreenCell* now = rowOf(cells, y);
+        const TScreenCell* before = rowOf(shown_.data(), y);
+        const int from = FirstDifference(now, before, 0, width);
+        if (from == width) continue;
+        first = std::min(first, from);
+        last = std::max(last, LastDifference(now, before, width));
+    }
+    if (last < first) return;
+    // For each of those columns: its cells that differ in place, and after
+    // the move (every cell of a row that comes in).
+    const int count = last - first + 1;
+    const size_t words = static_cast<size_t>((count + kCellsAWord - 1) / kCellsAWord);
+    inPlaceAt_.assign(words, 0);
+    afterAt_.assign(words, 0);
+    // After a move of the whole width, outside those columns: at least the
+    // rows that come in; the rest only when it can matter.
+    long afterOutside = static_cast<long>(std::abs(lines)) * (width - count);
+    for (int y = top; y <= bottom; ++y) {
+        const TScreenCell* now = rowOf(cells, y);
+        AddDifferences(now + first, rowOf(shown_.data(), y) + first, count, inPlaceAt_.data());
+        const int from = y + lines;
+        if (from < top || from > bottom) {
+            for (uint64_t& lanes : afterAt_) lanes += 0x0001000100010001u;
+            continue;
+        }
+        AddDifferences(now + first, rowOf(shown_.data(), from) + first, count, afterAt_.data());
+    }
+    const auto lane = [](const std::vector<uint64_t>& lanes, int i) {
+        const auto at = static_cast<size_t>(i / kCellsAWord);
+        return static_cast<long>((lanes[at] >> (16 * (i % kCellsAWord))) & 0xFFFF);
+    };
+    // The run of columns where the move saves the most.
+    long inPlace = 0, afterInside = 0, best = 0, running = 0;
+    int left = 0, right = -1, start = 0;
+    for (int i = 0; i < count; ++i) {
+        inPlace += lane(inPlaceAt_, i);
+        afterInside += lane(afterAt_, i);
+        running += lane(inPlaceAt_, i) - lane(afterAt_, i);
+        if (running <= 0) {
+            running = 0;
+            start = i + 1;
+        } else if (running > best) {
+            best = running;
+            left = start;
+            right = i;
+        }
+    }
+    const long withinColumns = inPlace - best + kCellsOfAMove + kCellsOfMargins;
+    if (afterInside + afterOutside + kCellsOfAMove <= std::min(withinColumns, inPlace)) {
+        for (int y = std::max(top, top - lines); y <= std::min(bottom, bottom - lines); ++y) {
+            const TScreenCell* now = rowOf(cells, y);
+            const TScreenCell* before = rowOf(shown_.data(), y + lines);
+            afterOutside += DifferingCells(now, before, first) +
+                            DifferingCells(now + last + 1, before + last + 1, width - last - 1);
+        }
+    }
+    const long wholeWidth = afterInside + afterOutside + kCellsOfAMove;
+    if (std::min(wholeWidth, withinColumns) >= inPlace) return;
+    if (wholeWidth <= withinColumns || (first + left == 0 && first + right == width - 1)) {
+        Scroll(top, bottom, lines, {0, columns_ - 1});
+        return;
+    }
+    Scroll(top, bottom, lines, {first + left, first + right});
+}
+
+// Moves rows top to bottom up by lines (down for a negative count) in the
+// columns given, on the terminal and in what it shows; the cells that come
+// in are unknown. Columns narrower than the screen need left and right
+// margins.
+void TTerminalDriver::Scroll(int top, int bottom, int lines, TColumns within) {
     const int count = std::abs(lines);
+    const bool margins = within.first > 0 || within.last < columns_ - 1;
     out_ += term::WithParameters(terminal_.scrollRegion, top, bottom);
+    if (margins) {
+        out_ += kMarginsFrom;
+        out_ += std::to_string(within.first + 1) + ';' + std::to_string(within.last + 1) + 's';
+    }
     // Scrolling by a count moves the region wherever the cursor is; a line
-    // at a time needs the cursor on the region's edge.
+    // at a time needs the cursor on the region's edge, within the margins.
     const std::string& by = lines > 0 ? terminal_.scrollForwardBy : terminal_.scrollReverseBy;
     if (!by.empty()) {
         out_ += term::WithParameters(by, count, 0);
     } else {
-        out_ += terminal_.MoveTo(lines > 0 ? bottom : top, 0);
+        out_ += terminal_.MoveTo(lines > 0 ? bottom : top, within.first);
         for (int i = 0; i < count; ++i)
             out_ += lines > 0 ? terminal_.scrollForward : terminal_.scrollReverse;
     }
-    out_ += term::WithParameters(terminal_.scrollRegion, 0, rows_ - 1);
+    // Margins back to the whole width, then the region: a terminal with
+    // margins takes the short forms.
+    if (margins)
+        out_ += kWholeWidthAndHeight;
+    else
+        out_ += term::WithParameters(terminal_.scrollRegion, 0, rows_ - 1);
     // Setting the region may move the cursor anywhere.
     atX_ = atY_ = -1;
-    const size_t width = static_cast<size_t>(shownColumns_);
-    auto row = [&](int y) { return shown_.begin() + static_cast<ptrdiff_t>(y * shownColumns_); };
+    const auto cell = [&](int y, int x) {
+        return shown_.begin() + static_cast<ptrdiff_t>(y * shownColumns_ + x);
+    };
+    within.last = std::min(within.last, shownColumns_ - 1);
+    const ptrdiff_t width = within.last - within.first + 1;
+    const auto move = [&](int to, int from) {
+        std::copy(cell(from, within.first), cell(from, within.first) + width,
+                  cell(to, within.first));
+    };
     if (lines > 0) {
-        for (int y = top; y <= bottom - count; ++y)
-            std::copy(row(y + count), row(y + count) + static_cast<ptrdiff_t>(width), row(y));
-        for (int y = bottom - count + 1; y <= bottom; ++y) rowUnknown_[static_cast<size_t>(y)] = 1;
+        for (int y = top; y <= bottom - count; ++y) move(y, y + count);
+        for (int y = bottom - count + 1; y <= bottom; ++y)
+            unknown_[static_cast<size_t>(y)] = within;
     } else {
-        for (int y = bottom; y >= top + count; --y)
-            std::copy(row(y - count), row(y - count) + static_cast<ptrdiff_t>(width), row(y));
-        for (int y = top; y < top + count; ++y) rowUnknown_[static_cast<size_t>(y)] = 1;
+        for (int y = bottom; y >= top + count; --y) move(y, y - count);
+        for (int y = top; y < top + count; ++y) unknown_[static_cast<size_t>(y)] = within;
     }
 }
 
@@ -482,7 +736,9 @@ bool TTerminalDriver::WaitEvent(int timeoutMs, TDriverEvent& event) {
         int64_t left = -1;
         if (timeoutMs >= 0) {
             left = std::max<int64_t>(start + timeoutMs - term::MonotonicMs(), 0);
-            if (left == 0 && waited) return false;
+            // Right after a read that took all there was, nothing is looked
+            // for: a key is usually all that came.
+            if (left == 0 && (waited || input.TakeDrained())) return false;
         }
         if (input.Wait(left).wake && TakeWake(event)) return true;
     }

@@ -76,12 +76,20 @@ class TTerminalDriver final : public TScreenDriver {
         uint8_t length;
     };
 
+    // Columns first to last of a row, none where last < first.
+    struct TColumns {
+        int first = 0;
+        int last = -1;
+        bool Empty() const { return last < first; }
+    };
+
     void ChooseGlyphs(bool utf8);
     void ChooseStyles();
     bool FollowWindowSize();
     void Draw(const TScreenCell* cells, int columns, int rows, bool everything);
     void ScrollWhereRowsMoved(const TScreenCell* cells, int columns, int visibleRows);
-    void Scroll(int top, int bottom, int lines);
+    void ScrollWithinColumns(const TScreenCell* cells, int columns, int top, int bottom, int lines);
+    void Scroll(int top, int bottom, int lines, TColumns within);
     int PassUnchanged(const TScreenCell* cells, const TScreenCell* shown, int x, int y,
                       int visibleColumns);
     bool Writable(int x, int y) const;
@@ -96,6 +104,7 @@ class TTerminalDriver final : public TScreenDriver {
     term::Description terminal_;
     term::ColourDepth depth_ = term::ColourDepth::kNone;
     term::RepeatPolicy repeat_ = term::RepeatPolicy::kNever;
+    bool margins_ = false;  // rows can move within left and right margins
     uint16_t screenMode_ = smCO80;
     std::array<TGlyph, 256> glyphs_{};
     std::array<std::string, 256> styles_;  // StyleSequence of each attribute
@@ -111,12 +120,21 @@ class TTerminalDriver final : public TScreenDriver {
     int shownColumns_ = 0;
     int shownRows_ = 0;
     bool repaint_ = true;  // the terminal's contents are unknown: draw everything
-    // Rows whose cells on the terminal are unknown (scrolled in), for this
-    // frame; and the rows' fingerprints, old and new.
-    std::vector<uint8_t> rowUnknown_;
+    // The cells of each row that are unknown on the terminal (scrolled in),
+    // for this frame; and the rows' fingerprints, old and new.
+    std::vector<TColumns> unknown_;
     std::vector<uint64_t> shownRowHash_;  // of shown_, when shownHashed_
     std::vector<uint64_t> rowHash_;
     bool shownHashed_ = false;
+    // Kept from frame to frame for their room: the old rows by fingerprint
+    // (a hash table of the first row of each, and the next row of the same
+    // fingerprint), the votes for each shift, the changed cells of each
+    // column (a 16-bit count a column, four to a word).
+    std::vector<int> rowsByHash_;
+    std::vector<int> nextOfHash_;
+    std::vector<int> votes_;
+    std::vector<uint64_t> inPlaceAt_;
+    std::vector<uint64_t> afterAt_;
 
     // The frame being sent, and where the terminal's cursor and style are.
     std::string out_;

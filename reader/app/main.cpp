@@ -61,7 +61,11 @@ int InformationWritten() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::setlocale(LC_ALL, "");
+    // The character set and the system's messages follow the environment;
+    // nothing of the reader depends on the other parts of the locale, whose
+    // files would only be read.
+    std::setlocale(LC_CTYPE, "");
+    std::setlocale(LC_MESSAGES, "");
     SetCommandLine(argc, argv);
     const std::string_view option = FirstLongOption(argc, argv);
     if (option == "--help") {

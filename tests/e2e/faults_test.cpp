@@ -48,10 +48,10 @@ TEST(Faults, ASmallMemoryLimitGivesTheMessageAndTheReaderGoesOn) {
         big += std::to_string(100000 + i) + std::string(240, 'x') + "\r\n";
     dir.File("TSDOS000.TIP", big);
     dir.File("TSHLP000.TIP", "Small help\r\n");
-    // Room for the reader and its libraries (libchafa and glib among them:
-    // it starts from about 9.5 MB), not for the big tip (refused up to
-    // about 13 MB).
-    TmuxSession t("cd " + dir.Path() + " && ulimit -v 11000 && " + utf8Terminal + " " +
+    // Room for the reader and its libraries (with +n it starts from about
+    // 5 MB, the picture's libraries left out), not for the big tip (refused
+    // up to about 9 MB).
+    TmuxSession t("cd " + dir.Path() + " && ulimit -v 7000 && " + utf8Terminal + " " +
                   TsviewPath() + " +n");
     ASSERT_TRUE(t.WaitFor("Welcome to Tipstream"));
     t.Keys("Enter Enter");

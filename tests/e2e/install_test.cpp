@@ -4,6 +4,7 @@
 #include <string>
 
 #include "e2e_support.h"
+#include "picture_symbols.h"
 
 TEST(Install, TheInstalledReaderFindsItsTipsFromAnyDirectory) {
     ScratchFolder prefixDir;
@@ -33,6 +34,15 @@ TEST(Install, TheInstalledReaderFindsItsTipsFromAnyDirectory) {
         EXPECT_TRUE(t.WaitFor("Where did the rest of my disk go?")) << t.Screen();
         EXPECT_EQ(t.Screen().find("Cannot open file"), std::string::npos);
         t.Keys("M-x");
+        EXPECT_TRUE(t.WaitFor("EXIT=0"));
+    }
+    {
+        // The title screen's picture comes from the module installed with it.
+        TmuxSession t("LANG=C.UTF-8 TERM=xterm-256color '" + prefix + "/bin/tsview'", 100, 40);
+        EXPECT_TRUE(t.WaitUntil([&] { return HasPictureSymbols(t.Screen()); })) << t.Screen();
+        t.Keys("Enter");
+        ASSERT_TRUE(t.WaitFor("Welcome to Tipstream"));
+        t.Keys("Enter M-x");
         EXPECT_TRUE(t.WaitFor("EXIT=0"));
     }
 }

@@ -1,4 +1,6 @@
 // The title screen in front of the real reader.
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "e2e_support.h"
@@ -33,10 +35,29 @@ TEST(TitleScreen, EachFamilyShowsAndKeysTypedMeanwhileAreDropped) {
     }
 }
 
+namespace {
+// The memory map of the pane shell's child, the program it runs.
+std::string ChildMaps(TmuxSession& t) {
+    const std::string shell = t.Format("#{pane_pid}");
+    std::ifstream children("/proc/" + shell + "/task/" + shell + "/children");
+    std::string child;
+    children >> child;
+    std::ifstream maps("/proc/" + child + "/maps");
+    std::stringstream text;
+    text << maps.rdbuf();
+    return text.str();
+}
+}  // namespace
+
 TEST(TitleScreen, PlusNLeavesItOut) {
     ScratchFolder dir;
     TmuxSession t("cd " + dir.Path() + " && " + utf8Terminal + " " + TsviewPath() + " +n");
     ASSERT_TRUE(t.WaitFor("Welcome to Tipstream Volume 6!"));
+    // Nor are the picture's libraries loaded for it.
+    const std::string maps = ChildMaps(t);
+    EXPECT_NE(maps.find("/tsview"), std::string::npos) << maps;
+    EXPECT_EQ(maps.find("libchafa"), std::string::npos);
+    EXPECT_EQ(maps.find("libglib"), std::string::npos);
     t.Keys("Enter M-x");
     EXPECT_TRUE(t.WaitFor("EXIT=0"));
     ASSERT_TRUE(t.WaitUntil([&] { return t.Output().find("EXIT=0") != std::string::npos; }));

@@ -102,9 +102,13 @@ ReaderRun RunTsview(const Terminal& terminal) {
             const size_t end = run.output.find(kLeaveAlternate);
             if (end != std::string::npos) run.title_end = end;
         }
-        if (!quitting && ((run.title_end != 0 &&
-                           run.output.find(kEnterAlternate, run.title_end) != std::string::npos) ||
-                          run.output.find("Welcome") != std::string::npos)) {
+        // The desktop is there once its welcome is drawn, or, where the
+        // window is too narrow for the welcome, once its screen is taken.
+        const bool welcome_fits = terminal.size.ws_col >= 60;
+        const bool drawn =
+            run.title_end != 0 && run.output.find(welcome_fits ? "Welcome" : kEnterAlternate,
+                                                  run.title_end) != std::string::npos;
+        if (!quitting && drawn) {
             run.desktop = true;
             quitting = true;
             type("\r");

@@ -16,6 +16,7 @@
 #include <string>
 
 #include "term/colour_support.h"
+#include "term/current_terminal.h"
 #include "term/locale_choice.h"
 #include "term/terminal_description.h"
 #include "term/terminal_session.h"
@@ -56,6 +57,35 @@ TEST(ColourDepth, VgaColoursAndTheirNearestEntries) {
         EXPECT_LT(index, 256) << i;
         EXPECT_EQ(term::NearestVgaColour(term::VgaColour(i)), i);
     }
+    // Against every entry in turn, the first of the nearest winning, over
+    // colours between the levels and on them.
+    const auto entry = [](int index) {
+        constexpr int kLevels[] = {0, 95, 135, 175, 215, 255};
+        if (index >= 232) {
+            const auto grey = static_cast<uint8_t>(8 + 10 * (index - 232));
+            return term::Rgb{grey, grey, grey};
+        }
+        const int cube = index - 16;
+        return term::Rgb{static_cast<uint8_t>(kLevels[cube / 36]),
+                         static_cast<uint8_t>(kLevels[cube / 6 % 6]),
+                         static_cast<uint8_t>(kLevels[cube % 6])};
+    };
+    const auto distance = [](term::Rgb a, term::Rgb b) {
+        const int dr = a.r - b.r, dg = a.g - b.g, db = a.b - b.b;
+        return dr * dr + dg * dg + db * db;
+    };
+    for (int r = 0; r < 256; r += 5) {
+        for (int g = 0; g < 256; g += 17) {
+            for (int b = 0; b < 256; b += 15) {
+                const term::Rgb colour{static_cast<uint8_t>(r), static_cast<uint8_t>(g),
+                                       static_cast<uint8_t>(b)};
+                int nearest = 16;
+                for (int i = 17; i < 256; ++i)
+                    if (distance(entry(i), colour) < distance(entry(nearest), colour)) nearest = i;
+                ASSERT_EQ(term::NearestIndexedColour(colour), nearest) << r << "," << g << "," << b;
+            }
+        }
+    }
     EXPECT_EQ(term::NearestIndexedColour({0, 0, 0}), 16);
     EXPECT_EQ(term::NearestIndexedColour({255, 255, 255}), 231);
     EXPECT_EQ(term::NearestIndexedColour({0x55, 0x55, 0x55}), 240);  // the grey ramp
@@ -64,6 +94,29 @@ TEST(ColourDepth, VgaColoursAndTheirNearestEntries) {
     EXPECT_EQ(term::ColourParameters({0xFF, 0xFF, 0x55}, true, ColourDepth::kAnsi16), "103");
     EXPECT_EQ(term::ColourParameters({0xFF, 0xFF, 0x55}, true, ColourDepth::kAnsi8), "43");
     EXPECT_EQ(term::ColourParameters({1, 2, 3}, false, ColourDepth::kNone), "");
+}
+
+// Left and right margins only where the terminal says it has the mode and
+// it can be switched on; never from terminfo or the environment alone.
+TEST(TerminalDecisions, LeftAndRightMarginsWhereTheTerminalSaysItHasThem) {
+    struct Case {
+        std::optional<int> answer;
+        bool margins;
+    } cases[] = {{{}, false}, {0, false}, {1, true}, {2, true}, {3, true}, {4, false}, {5, false}};
+    for (const Case& c : cases) {
+        term::TerminalFacts facts;
+        facts.term = "xterm-256color";
+        facts.terminfoColours = 256;
+        facts.leftRightMargins = c.answer;
+        EXPECT_EQ(term::DecideTerminal(facts).leftRightMargins, c.margins)
+            << (c.answer ? std::to_string(*c.answer) : "no answer");
+    }
+    // The answer goes into the facts as it came.
+    term::TerminalReplies replies;
+    replies.leftRightMargins = 2;
+    term::TerminalFacts facts;
+    term::AddAnswers(replies, facts);
+    EXPECT_EQ(facts.leftRightMargins, std::optional<int>(2));
 }
 
 TEST(Charset, TheCodesetDecidesAndTheNameWhenTheLocaleCannotLoad) {

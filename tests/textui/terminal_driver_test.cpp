@@ -124,6 +124,9 @@ struct TChildOptions {
     const char* terminfo = nullptr;  // a terminfo directory of the test's own
     const char* tmux = nullptr;      // TMUX, as tmux sets it for its panes
     bool inputFromNull = false;
+    // What the terminal answers once the driver has asked its questions
+    // (their last, ESC [ c); nothing when empty.
+    const char* answers = "";
 };
 
 // A child process that runs a body with a driver on a pseudo-terminal. The
@@ -131,7 +134,7 @@ struct TChildOptions {
 // child reports on a pipe and types on the terminal.
 class TPtyChild {
   public:
-    TPtyChild(const TChildOptions& options, const TChildBody& body) {
+    TPtyChild(const TChildOptions& options, const TChildBody& body) : answers_(options.answers) {
         int reportPipe[2];
         if (pipe(reportPipe) != 0) return;
         winsize size{};
@@ -277,9 +280,14 @@ class TPtyChild {
         ssize_t n = read(master_, buffer, sizeof buffer);
         if (n <= 0) return false;
         output_.append(buffer, static_cast<size_t>(n));
+        if (!answers_.empty() && output_.find("\x1b[c") != std::string::npos) {
+            Type(answers_);
+            answers_.clear();
+        }
         return true;
     }
 
+    std::string answers_;
     pid_t pid_ = -1;
     int master_ = -1;
     int report_ = -1;
@@ -541,14 +549,16 @@ namespace {
 
 // What a terminal of xterm's kind shows after the bytes: each cell's glyph
 // and the attribute sequences in force when it was written. Knows what the
-// driver sends: cursor moves, SGR, repeat, scrolling region, index and
-// reverse index, wrapping at the margin; skips the rest.
+// driver sends: cursor moves, SGR, repeat, scrolling region, left and right
+// margins (DECLRMM, then DECSLRM; CSI s saves the cursor without them),
+// index and reverse index, wrapping at the margin; skips the rest.
 class TReplayedScreen {
   public:
     TReplayedScreen(int columns, int rows)
         : columns_(columns),
           rows_(rows),
           bottom_(rows - 1),
+          right_(columns - 1),
           cells_(static_cast<size_t>(columns * rows), {" ", ""}) {
         Sgr({});
     }
@@ -559,8 +569,7 @@ class TReplayedScreen {
             if (c == 0x1b) {
                 i = Escape(bytes, i + 1);
             } else if (c == '\r') {
-                x_ = 0;
-                wrap_ = false;
+                CarriageReturn();
                 ++i;
             } else if (c == '\n') {
                 LineFeed();
@@ -579,6 +588,10 @@ class TReplayedScreen {
     const std::string& Style(int x, int y) const { return Cell(x, y).second; }
     // Whether a glyph of several bytes was repeated: tmux would not.
     bool RepeatedWide() const { return repeatedWide_; }
+    // Whether rows moved within margins narrower than the screen.
+    bool ScrolledWithinMargins() const { return scrolledWithinMargins_; }
+    // Whether CSI s ever saved the cursor, as it does without DECLRMM.
+    bool SavedTheCursor() const { return savedTheCursor_; }
 
   private:
     using TCell = std::pair<std::string, std::string>;
@@ -589,9 +602,9 @@ class TReplayedScreen {
         if (i >= s.size()) return i;
         if (s[i] == '(') return i + 2;
         if (s[i] == 'M') {
-            if (y_ == top_)
+            if (y_ == top_ && WithinMargins())
                 ScrollDown(1);
-            else if (y_ > 0)
+            else if (y_ > 0 && y_ != top_)
                 --y_;
             return i + 1;
         }
@@ -610,7 +623,15 @@ class TReplayedScreen {
         auto number = [&](size_t k, int otherwise) {
             return k < numbers.size() && numbers[k] > 0 ? numbers[k] : otherwise;
         };
-        if (!params.empty() && params[0] == '?') return end + 1;
+        if (!params.empty() && params[0] == '?') {
+            // DECLRMM; leaving it takes the margins away.
+            if (params == "?69" && (s[end] == 'h' || s[end] == 'l')) {
+                leftRightMode_ = s[end] == 'h';
+                left_ = 0;
+                right_ = columns_ - 1;
+            }
+            return end + 1;
+        }
         switch (s[end]) {
             case 'H':
                 y_ = std::min(number(0, 1), rows_) - 1;
@@ -618,7 +639,21 @@ class TReplayedScreen {
                 wrap_ = false;
                 break;
             case 'C':
-                x_ = std::min(x_ + number(0, 1), columns_ - 1);
+                x_ = std::min(x_ + number(0, 1), WithinMargins() ? right_ : columns_ - 1);
+                wrap_ = false;
+                break;
+            case 's':
+                if (!leftRightMode_) {
+                    savedTheCursor_ = true;
+                    break;
+                }
+                left_ = number(0, 1) - 1;
+                right_ = std::min(number(1, columns_), columns_) - 1;
+                if (left_ >= right_) {
+                    left_ = 0;
+                    right_ = columns_ - 1;
+                }
+                x_ = y_ = 0;
                 wrap_ = false;
                 break;
             case 'm':
@@ -672,40 +707,53 @@ class TReplayedScreen {
         style_ = sgr_.foreground + "/" + sgr_.background + "/" + std::to_string(sgr_.flags);
     }
 
+    bool WithinMargins() const { return x_ >= left_ && x_ <= right_; }
+
+    // Text wraps at the right margin when it is written within the margins.
     void Print(const std::string& glyph) {
         if (wrap_) {
-            x_ = 0;
+            x_ = WithinMargins() ? left_ : 0;
             wrap_ = false;
             LineFeed();
         }
         Cell(x_, y_) = {glyph, style_};
         last_ = glyph;
-        if (x_ == columns_ - 1)
+        if (x_ == columns_ - 1 || (leftRightMode_ && x_ == right_))
             wrap_ = true;
         else
             ++x_;
     }
 
-    void LineFeed() {
-        if (y_ == bottom_)
-            ScrollUp(1);
-        else if (y_ < rows_ - 1)
-            ++y_;
+    void CarriageReturn() {
+        x_ = x_ >= left_ ? left_ : 0;
+        wrap_ = false;
     }
 
-    // Lines that come in are blank in no known style.
+    // At the bottom of the region the rows move, if the cursor is within
+    // the margins; else the cursor stays.
+    void LineFeed() {
+        if (y_ == bottom_) {
+            if (WithinMargins()) ScrollUp(1);
+        } else if (y_ < rows_ - 1) {
+            ++y_;
+        }
+    }
+
+    // Cells that come in are blank in no known style.
     void ScrollUp(int lines) {
+        scrolledWithinMargins_ |= left_ > 0 || right_ < columns_ - 1;
         for (int k = 0; k < lines; ++k) {
             for (int y = top_; y < bottom_; ++y)
-                for (int x = 0; x < columns_; ++x) Cell(x, y) = Cell(x, y + 1);
-            for (int x = 0; x < columns_; ++x) Cell(x, bottom_) = {"?", "scrolled in"};
+                for (int x = left_; x <= right_; ++x) Cell(x, y) = Cell(x, y + 1);
+            for (int x = left_; x <= right_; ++x) Cell(x, bottom_) = {"?", "scrolled in"};
         }
     }
     void ScrollDown(int lines) {
+        scrolledWithinMargins_ |= left_ > 0 || right_ < columns_ - 1;
         for (int k = 0; k < lines; ++k) {
             for (int y = bottom_; y > top_; --y)
-                for (int x = 0; x < columns_; ++x) Cell(x, y) = Cell(x, y - 1);
-            for (int x = 0; x < columns_; ++x) Cell(x, top_) = {"?", "scrolled in"};
+                for (int x = left_; x <= right_; ++x) Cell(x, y) = Cell(x, y - 1);
+            for (int x = left_; x <= right_; ++x) Cell(x, top_) = {"?", "scrolled in"};
         }
     }
 
@@ -713,11 +761,15 @@ class TReplayedScreen {
     int x_ = 0, y_ = 0;
     bool wrap_ = false;
     bool repeatedWide_ = false;
+    bool leftRightMode_ = false;
+    bool scrolledWithinMargins_ = false;
+    bool savedTheCursor_ = false;
     struct {
         std::string foreground, background;
         unsigned flags = 0;
     } sgr_;
     int top_ = 0, bottom_;
+    int left_ = 0, right_;
     std::string style_, last_;
     std::vector<TCell> cells_;
 };
@@ -811,9 +863,14 @@ std::vector<std::string> FrameOutputs(TPtyChild& child, int frames) {
     return outputs;
 }
 
+// What xterm answers to DECRQM for left and right margins (reset: it has
+// them), then the Primary Device Attributes that end the questions.
+constexpr const char* kMarginsAnswer = "\x1b[?69;2$y\x1b[?64;1;2;6;9;15;18;21;22c";
+
 // The frames through a driver on a pseudo-terminal, TMUX set to `tmux`
-// (unset for null), and what the terminal then shows, frame by frame.
-void ReplayFramesOnce(const char* tmux, bool repeatsWide) {
+// (unset for null), the terminal answering `answers`, and what the
+// terminal then shows, frame by frame.
+void ReplayFramesOnce(const char* tmux, const char* answers, bool repeatsWide, bool margins) {
     auto frames =
         ShowFrames(kReplayFrames, kReplayColumns, kReplayRows, ReplayFrame,
                    [](TTerminalDriver& driver, int frame) { driver.SetCursor(6, 2, frame == 4); });
@@ -821,6 +878,7 @@ void ReplayFramesOnce(const char* tmux, bool repeatsWide) {
     options.columns = kReplayColumns;
     options.rows = kReplayRows;
     options.tmux = tmux;
+    options.answers = answers;
     TPtyChild child(options, frames);
     ASSERT_TRUE(child.Started());
     ASSERT_EQ(child.ReportLine(), "done");
@@ -858,8 +916,17 @@ void ReplayFramesOnce(const char* tmux, bool repeatsWide) {
     EXPECT_TRUE(repeated);
     EXPECT_TRUE(movedAlong);
     EXPECT_EQ(screen.RepeatedWide(), repeatsWide);
+    // Rows moved beside the desktop where the terminal has margins, and
+    // never did CSI s save the cursor.
+    EXPECT_EQ(screen.ScrolledWithinMargins(), margins);
+    EXPECT_FALSE(screen.SavedTheCursor());
+    EXPECT_EQ(child.Output().find("\x1b[?69h") != std::string::npos, margins);
     child.Type("q");
     child.Finish();
+    // Margins are switched off again on the way out.
+    if (margins) {
+        EXPECT_GT(child.Output().rfind("\x1b[?69l"), child.Output().rfind("\x1b[?69h"));
+    }
 }
 
 }  // namespace
@@ -867,15 +934,23 @@ void ReplayFramesOnce(const char* tmux, bool repeatsWide) {
 // Frame after frame, the terminal shows exactly the cells handed over,
 // however the driver got them there (moved rows, repeats, changed cells).
 // The desktop's glyph takes three bytes: a terminal repeats it, tmux would
-// not.
+// not. A terminal that says it has left and right margins gets the rows
+// moved within the window's columns.
 TEST(TerminalDriver, ChangedFramesReproduceTheScreenExactly) {
     struct Case {
+        const char* what;
         const char* tmux;
+        const char* answers;
         bool repeatsWide;
-    } cases[] = {{nullptr, true}, {"/tmp/tmux-0/default,1,0", false}};
+        bool margins;
+    } cases[] = {
+        {"on the terminal itself", nullptr, "", true, false},
+        {"inside tmux", "/tmp/tmux-0/default,1,0", "", false, false},
+        {"with left and right margins", nullptr, kMarginsAnswer, true, true},
+    };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.tmux ? "inside tmux" : "on the terminal itself");
-        ReplayFramesOnce(c.tmux, c.repeatsWide);
+        SCOPED_TRACE(c.what);
+        ReplayFramesOnce(c.tmux, c.answers, c.repeatsWide, c.margins);
     }
 }
 

@@ -72,9 +72,24 @@ Rgb VgaColour(int index) {
 }
 
 int NearestIndexedColour(Rgb colour) {
-    int best = 16;
-    for (int i = 17; i < 256; ++i)
-        if (Distance(IndexedColour(i), colour) < Distance(IndexedColour(best), colour)) best = i;
+    // The cube is a grid: its nearest entry has the nearest level on each
+    // axis (the lower of two as near, as the lower entry wins a tie).
+    const auto level = [](int value) {
+        size_t best = 0;
+        for (size_t i = 1; i < kCubeLevels.size(); ++i)
+            if (std::abs(kCubeLevels[i] - value) < std::abs(kCubeLevels[best] - value)) best = i;
+        return static_cast<int>(best);
+    };
+    int best = 16 + 36 * level(colour.r) + 6 * level(colour.g) + level(colour.b);
+    int bestDistance = Distance(IndexedColour(best), colour);
+    // A grey of the ramp, above the cube, only where it is nearer.
+    for (int i = 232; i < 256; ++i) {
+        const int distance = Distance(IndexedColour(i), colour);
+        if (distance < bestDistance) {
+            best = i;
+            bestDistance = distance;
+        }
+    }
     return best;
 }
 

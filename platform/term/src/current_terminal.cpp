@@ -110,6 +110,7 @@ void AddAnswers(const TerminalReplies& answers, TerminalFacts& facts) {
     }
     facts.oneByteRepeat = ProbeOnRow(answers, kOneByteProbeRow);
     facts.multiByteRepeat = ProbeOnRow(answers, kMultiByteProbeRow);
+    facts.leftRightMargins = answers.leftRightMargins;
 }
 
 TerminalFacts EnvironmentFacts(const Description& description) {

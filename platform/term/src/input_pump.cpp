@@ -83,6 +83,7 @@ bool InputPump::ReadInput() {
     if (count > 0) {
         end_ = static_cast<size_t>(count);
         readAtMs_ = MonotonicMs();
+        drained_ = end_ < sizeof bytes_;
         return true;
     }
     if (count < 0 && (errno == EINTR || errno == EAGAIN)) return false;
@@ -95,6 +96,7 @@ void InputPump::Discard() {
     decoder_.Forget();
     begin_ = end_ = 0;
     ended_ = false;
+    drained_ = false;
 }
 
 InputPump& Input() {

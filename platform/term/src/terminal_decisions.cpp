@@ -74,6 +74,15 @@ ImageProtocol DecideImages(const TerminalFacts& facts, Multiplexer multiplexer) 
     return ImageProtocol::kNone;
 }
 
+// Only the terminal's own word counts: DECRQM's set (1), reset (2) or
+// permanently set (3). Permanently reset (4) is a mode that can never be
+// switched on, unknown (0) or no answer none at all.
+bool DecideMargins(const TerminalFacts& facts) {
+    if (!facts.leftRightMargins) return false;
+    const int state = *facts.leftRightMargins;
+    return state == 1 || state == 2 || state == 3;
+}
+
 }  // namespace
 
 bool DrawsIndexedColours(const std::string& version) {
@@ -87,6 +96,7 @@ TerminalDecisions DecideTerminal(const TerminalFacts& facts) {
     decisions.repeat = DecideRepeat(facts, decisions.multiplexer);
     decisions.colours = DecideColours(facts, decisions.multiplexer);
     decisions.images = DecideImages(facts, decisions.multiplexer);
+    decisions.leftRightMargins = DecideMargins(facts);
     return decisions;
 }
 

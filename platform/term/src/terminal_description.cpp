@@ -57,14 +57,98 @@ bool MemoryToSpare() {
     return true;
 }
 
+// What the screen driver sends with parameters (cursor moves, regions,
+// counts) is filled in here, without tinfo's formatting: the parameters,
+// constants, arithmetic, %i, %d and %c. False, leaving out as it was, for
+// anything else, which tinfo does.
+bool FillInParameters(std::string_view capability, int first, int second, std::string& out) {
+    int parameters[2] = {first, second};
+    constexpr int kDepth = 8;
+    int stack[kDepth];
+    int depth = 0;
+    const size_t start = out.size();
+    const auto fail = [&] {
+        out.resize(start);
+        return false;
+    };
+    const auto pop = [&] { return depth > 0 ? stack[--depth] : 0; };
+    for (size_t i = 0; i < capability.size(); ++i) {
+        if (capability[i] != '%') {
+            out += capability[i];
+            continue;
+        }
+        if (++i == capability.size()) return fail();
+        const char code = capability[i];
+        if (depth == kDepth && (code == 'p' || code == '{' || code == '\'')) return fail();
+        switch (code) {
+            case '%':
+                out += '%';
+                break;
+            case 'i':
+                ++parameters[0];
+                ++parameters[1];
+                break;
+            case 'p': {
+                if (++i == capability.size() || capability[i] < '1' || capability[i] > '9')
+                    return fail();
+                const int n = capability[i] - '1';
+                stack[depth++] = n < 2 ? parameters[n] : 0;
+                break;
+            }
+            case '{': {
+                const size_t end = capability.find('}', i);
+                if (end == std::string_view::npos || end == i + 1) return fail();
+                int value = 0;
+                for (size_t d = i + 1; d < end; ++d) {
+                    if (capability[d] < '0' || capability[d] > '9' || value > 100000) return fail();
+                    value = value * 10 + (capability[d] - '0');
+                }
+                stack[depth++] = value;
+                i = end;
+                break;
+            }
+            case '\'':
+                if (i + 2 >= capability.size() || capability[i + 2] != '\'') return fail();
+                stack[depth++] = static_cast<unsigned char>(capability[i + 1]);
+                i += 2;
+                break;
+            case '+':
+            case '-':
+            case '*': {
+                const int b = pop(), a = pop();
+                stack[depth++] = code == '+' ? a + b : code == '-' ? a - b : a * b;
+                break;
+            }
+            case 'd':
+                out += std::to_string(pop());
+                break;
+            case 'c': {
+                const int value = pop();
+                if (value <= 0 || value > 255) return fail();
+                out += static_cast<char>(value);
+                break;
+            }
+            default:
+                return fail();
+        }
+    }
+    return true;
+}
+
+std::string Parameterised(const std::string& capability, int first, int second) {
+    std::string out;
+    if (FillInParameters(capability, first, second, out)) return out;
+    return terminfo::WithParameters(capability, first, second);
+}
+
 }  // namespace
 
 std::string Description::MoveTo(int row, int column) const {
-    return terminfo::WithParameters(cursorAddress, row, column);
+    return Parameterised(cursorAddress, row, column);
 }
 
 std::string WithParameters(const std::string& capability, int first, int second) {
-    return terminfo::WithParameters(capability, first, second);
+    return Parameterised(capability, first, second);
 }
 
 Refusal Describe(const char* name, Description& description) {

@@ -213,10 +213,11 @@ void OnResize(int) {
     errno = savedErrno;
 }
 
+// One call installs the handler and reads the one before. An ignored signal
+// that is to stay ignored is put back at once: every signal is blocked
+// meanwhile, and one that came is dropped with the ignoring.
 void Install(int sig, void (*handler)(int), void (*action)(int, siginfo_t*, void*),
              bool keepIgnored) {
-    sigaction(sig, nullptr, &gPrevious[sig]);
-    if (keepIgnored && gPrevious[sig].sa_handler == SIG_IGN) return;
     struct sigaction ours {};
     sigfillset(&ours.sa_mask);
     ours.sa_flags = SA_ONSTACK | SA_RESTART;
@@ -226,7 +227,11 @@ void Install(int sig, void (*handler)(int), void (*action)(int, siginfo_t*, void
     } else {
         ours.sa_handler = handler;
     }
-    gInstalled[sig] = sigaction(sig, &ours, nullptr) == 0;
+    gInstalled[sig] = sigaction(sig, &ours, &gPrevious[sig]) == 0;
+    if (gInstalled[sig] && keepIgnored && gPrevious[sig].sa_handler == SIG_IGN) {
+        sigaction(sig, &gPrevious[sig], nullptr);
+        gInstalled[sig] = false;
+    }
 }
 
 // A stack for the handlers, unless one is set (a sanitizer's).
@@ -259,6 +264,8 @@ void RestoreHandlers() {
 }
 
 void RestoreAtExit() {
+    // Only a handler changes it meanwhile, and only to inactive.
+    if (!gActive) return;
     TAllSignalsBlocked blocked;
     if (gActive) {
         gActive = 0;
@@ -288,7 +295,8 @@ termios RawModes(const termios& saved) {
 bool Begin(int inputFd, int outputFd) {
     if (gActive) return true;
     termios saved;
-    if (isatty(outputFd) != 1 || tcgetattr(outputFd, &saved) != 0) return false;
+    // Fails for anything but a terminal.
+    if (tcgetattr(outputFd, &saved) != 0) return false;
     int fds[2];
     if (pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0) return false;
     TAllSignalsBlocked blocked;
@@ -351,6 +359,8 @@ void PopMode() {
 }
 
 void End() {
+    // Nothing to undo without a session, and none can start meanwhile.
+    if (!gActive && gWakeRead < 0) return;
     TAllSignalsBlocked blocked;
     if (gActive) {
         gActive = 0;

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <utility>
 
 #include "term/input_decoder.h"
 
@@ -40,6 +41,11 @@ class InputPump {
 
     // True once the input ended (end of file, hang-up, a read error).
     bool Ended() const { return ended_; }
+
+    // True once after a read that took less than it had room for: all that
+    // had come then. A look for more at once would find what came since,
+    // which the next wait finds as well.
+    bool TakeDrained() { return std::exchange(drained_, false); }
     const TerminalReplies& Replies() const { return decoder_.Replies(); }
 
     // Forgets what was read and not taken, keeping the answers; the input
@@ -56,6 +62,7 @@ class InputPump {
     size_t end_ = 0;
     int64_t readAtMs_ = 0;
     bool ended_ = false;
+    bool drained_ = false;
 };
 
 // The pump of the session's input (term::InputFd()).

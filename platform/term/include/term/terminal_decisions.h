@@ -1,7 +1,8 @@
 // What the desktop and the title screen make of a terminal, from what it
 // answered first and from terminfo and the environment second: whether a
 // multiplexer stands in between, how far `rep` can be trusted, the colours
-// it draws, and the image protocol it speaks. A pure function of its facts.
+// it draws, the image protocol it speaks, and whether it has left and right
+// margins. A pure function of its facts.
 #pragma once
 
 #include <optional>
@@ -48,6 +49,7 @@ struct TerminalFacts {
     bool sixelAttribute = false;    // the Primary Device Attributes list 4
     RepeatProbe oneByteRepeat = RepeatProbe::kNotAnswered;
     RepeatProbe multiByteRepeat = RepeatProbe::kNotAnswered;
+    std::optional<int> leftRightMargins;  // DECRQM's answer for mode 69 (DECLRMM)
 };
 
 struct TerminalDecisions {
@@ -55,6 +57,9 @@ struct TerminalDecisions {
     RepeatPolicy repeat = RepeatPolicy::kNever;
     ColourDepth colours = ColourDepth::kNone;
     ImageProtocol images = ImageProtocol::kNone;
+    // Left and right margins can be set (DECLRMM on, then DECSLRM), so that
+    // rows scroll within some of the columns.
+    bool leftRightMargins = false;
     bool operator==(const TerminalDecisions&) const = default;
 };
 
