@@ -463,12 +463,12 @@ uint64_t RowHash(const TScreenCell* cells, int count) {
             uint64_t word;
             std::memcpy(&word, bytes + i + 8 * lane, 8);
             hashes[lane] = (hashes[lane] ^ word) * kMix;
-            hashes[lane] ^= hashes[lane] >> 32;
         }
     }
-    uint64_t hash = hashes[0];
+    // Each lane's high bits mixed down before the lanes are joined.
+    uint64_t hash = hashes[0] ^ (hashes[0] >> 32);
     for (size_t lane = 1; lane < 4; ++lane) {
-        hash = (hash ^ hashes[lane]) * kMix;
+        hash = (hash ^ hashes[lane] ^ (hashes[lane] >> 32)) * kMix;
         hash ^= hash >> 32;
     }
     for (; i + 8 <= length; i += 8) {
