@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
@@ -295,6 +296,18 @@ void TTerminalDriver::Draw(const TScreenCell* cells, int columns, int rows, bool
     // Only hashed rows can be trusted for the next frame.
     shownHashed_ = !rowHash_.empty();
     if (shownHashed_) shownRowHash_.swap(rowHash_);
+    if (everything)
+        DrawEverything(cells, columns, visibleColumns, visibleRows);
+    else
+        DrawRows(cells, columns, visibleColumns, visibleRows);
+    repaint_ = false;
+    PlaceCursor();
+    term::Write(out_);
+}
+
+// Row by row, each run of cells that changed.
+void TTerminalDriver::DrawRows(const TScreenCell* cells, int columns, int visibleColumns,
+                               int visibleRows) {
     for (int y = 0; y < visibleRows; ++y) {
         const size_t row = static_cast<size_t>(y) * static_cast<size_t>(columns);
         const TColumns unknown = unknown_[static_cast<size_t>(y)];
@@ -325,9 +338,83 @@ void TTerminalDriver::Draw(const TScreenCell* cells, int columns, int rows, bool
             x += count;
         }
     }
-    repaint_ = false;
-    PlaceCursor();
-    term::Write(out_);
+}
+
+// A screen of which nothing is shown goes out row by row, or an attribute
+// at a time, whichever is shorter: at a time, each style is set once and
+// the moves between its runs may cost less than a change of style at each.
+void TTerminalDriver::DrawEverything(const TScreenCell* cells, int columns, int visibleColumns,
+                                     int visibleRows) {
+    const int atX = atX_, atY = atY_, attr = attr_;
+    DrawRows(cells, columns, visibleColumns, visibleRows);
+    std::string rowByRow;
+    rowByRow.swap(out_);
+    const int rowsAtX = atX_, rowsAtY = atY_, rowsAttr = attr_;
+    out_.clear();
+    atX_ = atX;
+    atY_ = atY;
+    attr_ = attr;
+    DrawByAttribute(cells, columns, visibleColumns, visibleRows);
+    if (rowByRow.size() <= out_.size()) {
+        out_.swap(rowByRow);
+        atX_ = rowsAtX;
+        atY_ = rowsAtY;
+        attr_ = rowsAttr;
+    }
+}
+
+// Every run of equal cells, the attributes in the order they first come,
+// row by row within each. Rows wholly of one cell that follow one another
+// go out as one repeat, which the terminal wraps on from row to row.
+void TTerminalDriver::DrawByAttribute(const TScreenCell* cells, int columns, int visibleColumns,
+                                      int visibleRows) {
+    runs_.clear();
+    std::array<int, 256> rank;
+    rank.fill(-1);
+    int ranks = 0;
+    for (int y = 0; y < visibleRows; ++y) {
+        const TScreenCell* row = cells + static_cast<size_t>(y) * static_cast<size_t>(columns);
+        for (int x = 0; x < visibleColumns;) {
+            int end = x + 1;
+            while (end < visibleColumns && row[end] == row[x]) ++end;
+            runs_.push_back({x, y, end - x, row[x]});
+            if (rank[row[x].attr] < 0) rank[row[x].attr] = ranks++;
+            x = end;
+        }
+    }
+    std::stable_sort(runs_.begin(), runs_.end(), [&](const TRun& a, const TRun& b) {
+        return rank[a.cell.attr] < rank[b.cell.attr];
+    });
+    const bool acrossRows = terminal_.autoMargins && repeat_ == term::RepeatPolicy::kAnyGlyph &&
+                            !terminal_.repeatAfterGlyph.empty() && visibleColumns == columns_;
+    const auto wholeRow = [&](const TRun& run) { return run.x == 0 && run.count == columns_; };
+    for (size_t i = 0; i < runs_.size(); ++i) {
+        const TRun& run = runs_[i];
+        size_t last = i;
+        // Short of the last row, whose last cell may scroll the screen.
+        while (acrossRows && wholeRow(run) && last + 1 < runs_.size() &&
+               wholeRow(runs_[last + 1]) && runs_[last + 1].cell == run.cell &&
+               runs_[last + 1].y == runs_[last].y + 1 && runs_[last + 1].y < rows_ - 1)
+            ++last;
+        if (last == i) {
+            PutRun(run.x, run.y, run.cell, run.count);
+            continue;
+        }
+        PutRows(run.y, static_cast<int>(last - i) + 1, run.cell);
+        i = last;
+    }
+}
+
+// Whole rows of one cell from row y on: the glyph and one repeat of it for
+// them all (a terminal repeats only the glyph written just before).
+void TTerminalDriver::PutRows(int y, int rows, TScreenCell cell) {
+    if (atX_ != 0 || atY_ != y) MoveCursor(0, y);
+    if (cell.attr != attr_) ChangeStyle(cell.attr);
+    const TGlyph& glyph = glyphs_[cell.ch];
+    out_.append(glyph.bytes, glyph.length);
+    out_ += term::WithParameters(terminal_.repeatAfterGlyph, 0, rows * columns_);
+    // Past the last column the cursor waits or has wrapped: unknown.
+    atX_ = atY_ = -1;
 }
 
 // Past the unchanged cells from x on: a short gap before the next change
@@ -369,12 +456,12 @@ uint64_t RowHash(const TScreenCell* cells, int count) {
             uint64_t word;
             std::memcpy(&word, bytes + i + 8 * lane, 8);
             hashes[lane] = (hashes[lane] ^ word) * kMix;
-            hashes[lane] ^= hashes[lane] >> 32;
         }
     }
-    uint64_t hash = hashes[0];
+    // Each lane's high bits mixed down before the lanes are joined.
+    uint64_t hash = hashes[0] ^ (hashes[0] >> 32);
     for (size_t lane = 1; lane < 4; ++lane) {
-        hash = (hash ^ hashes[lane]) * kMix;
+        hash = (hash ^ hashes[lane] ^ (hashes[lane] >> 32)) * kMix;
         hash ^= hash >> 32;
     }
     for (; i + 8 <= length; i += 8) {

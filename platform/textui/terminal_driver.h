@@ -86,7 +86,20 @@ class TTerminalDriver final : public TScreenDriver {
     void ChooseGlyphs(bool utf8);
     void ChooseStyles();
     bool FollowWindowSize();
+    // A run of count equal cells from (x, y) on, in one row.
+    struct TRun {
+        int x;
+        int y;
+        int count;
+        TScreenCell cell;
+    };
+
     void Draw(const TScreenCell* cells, int columns, int rows, bool everything);
+    void DrawRows(const TScreenCell* cells, int columns, int visibleColumns, int visibleRows);
+    void DrawEverything(const TScreenCell* cells, int columns, int visibleColumns, int visibleRows);
+    void DrawByAttribute(const TScreenCell* cells, int columns, int visibleColumns,
+                         int visibleRows);
+    void PutRows(int y, int rows, TScreenCell cell);
     void ScrollWhereRowsMoved(const TScreenCell* cells, int columns, int visibleRows);
     void ScrollWithinColumns(const TScreenCell* cells, int columns, int top, int bottom, int lines);
     void Scroll(int top, int bottom, int lines, TColumns within);
@@ -135,6 +148,7 @@ class TTerminalDriver final : public TScreenDriver {
     std::vector<int> votes_;
     std::vector<uint64_t> inPlaceAt_;
     std::vector<uint64_t> afterAt_;
+    std::vector<TRun> runs_;  // of a screen drawn an attribute at a time
 
     // The frame being sent, and where the terminal's cursor and style are.
     std::string out_;

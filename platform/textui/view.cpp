@@ -38,9 +38,15 @@ void TView::DrawView() {
 }
 
 void TView::WriteLine(int x, int y, int w, int h, const TDrawBuffer& buffer) {
-    // Only what the buffer holds and the view can show.
+    // Only what the buffer holds and the view can show; the same row over
+    // and over, placed and clipped once.
     w = std::min({w, buffer.Length(), size.x - x});
-    for (int row = 0; row < h; ++row) WriteBuf(x, y + row, w, 1, buffer.Data());
+    TDisplay* d = TDisplay::Active();
+    if (!d || w <= 0 || h <= 0) return;
+    const TRect clip = GetClipRect();
+    const TPoint g = MakeGlobal({x, y});
+    const int rows = std::min(h, size.y - y);
+    for (int row = 0; row < rows; ++row) d->PutRow(g.x, g.y + row, buffer.Data(), w, clip);
 }
 
 void TView::WriteBuf(int x, int y, int w, int h, const TScreenCell* cells) {
@@ -196,9 +202,14 @@ bool TView::Exposed() const {
 }
 
 TRect TView::GetClipRect() const {
-    TRect clip(MakeGlobal({0, 0}), MakeGlobal(size));
-    for (const TView* v = owner; v; v = v->owner)
-        clip.Intersect(TRect(v->MakeGlobal({0, 0}), v->MakeGlobal(v->size)));
+    // One walk up: an owner's place on the screen is its subview's, less
+    // the subview's origin.
+    TPoint at = MakeGlobal({0, 0});
+    TRect clip(at, at + size);
+    for (const TView* v = this; v->owner; v = v->owner) {
+        at = at - v->origin;
+        clip.Intersect(TRect(at, at + v->owner->size));
+    }
     return clip;
 }
 

@@ -5,6 +5,7 @@
 // test extension, as from a real keyboard and mouse.
 #pragma once
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -18,6 +19,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -125,6 +127,23 @@ inline std::string WithRepeatsSpelledOut(const std::string& bytes) {
     return out;
 }
 
+// The lines without the blanks at their ends, as tmux shows a screen.
+inline std::string WithoutTrailingBlanks(const std::string& text) {
+    std::string out;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(start, end - start);
+        while (!line.empty() && line.back() == ' ') line.pop_back();
+        out += line + "\n";
+        start = end + 1;
+    }
+    while (out.size() >= 2 && out[out.size() - 1] == '\n' && out[out.size() - 2] == '\n')
+        out.pop_back();
+    return out;
+}
+
 inline void Stop(pid_t pid) {
     if (pid <= 0) return;
     kill(pid, SIGTERM);
@@ -173,8 +192,14 @@ class TXtermSession {
         // A stock xterm, even when the tests themselves run inside tmux.
         unsetenv("TMUX");
         unsetenv("STY");
-        terminal_ = Spawn({"xterm", "-geometry", "80x25", "-l", "-lf", dir_.Path() + "/log", "-e",
-                           "sh", "-c", script},
+        // Its defaults but for one key, Ctrl-Shift-F12, which prints the
+        // screen's text into the scratch folder.
+        terminal_ = Spawn({"xterm", "-geometry", "80x25", "-l", "-lf", dir_.Path() + "/log", "-xrm",
+                           "XTerm*printAttributes: 0", "-xrm",
+                           "XTerm*printFileImmediate: " + dir_.Path() + "/printed", "-xrm",
+                           "XTerm*VT100.translations: #override Ctrl Shift <Key>F12: "
+                           "print-immediate()",
+                           "-e", "sh", "-c", script},
                           -1, dir_.Path() + "/errors");
         if (terminal_ <= 0) return;
         Eventually([&] {
@@ -216,6 +241,60 @@ class TXtermSession {
     }
     bool Shows(const std::string& text) const {
         return Eventually([&] { return Screen().find(text) != std::string::npos; });
+    }
+
+    // The screen's text as xterm itself has it, line by line, without the
+    // blanks at the ends of the lines: printed by xterm into a file.
+    // (Screen() is what tmux makes of the same bytes, which knows no left
+    // and right margins and answers the reader's questions into its
+    // screen.)
+    std::string Printed() const {
+        Key("ctrl+shift+F12");
+        std::string printed;
+        Eventually([&] {
+            DIR* folder = opendir(dir_.Path().c_str());
+            if (folder == nullptr) return false;
+            std::string name;
+            while (const dirent* entry = readdir(folder))
+                if (std::string(entry->d_name).rfind("printed", 0) == 0) name = entry->d_name;
+            closedir(folder);
+            if (name.empty()) return false;
+            const std::string path = dir_.Path() + "/" + name;
+            // Whole once it no longer grows.
+            printed = dir_.Read(name);
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            if (printed.empty() || dir_.Read(name) != printed) return false;
+            unlink(path.c_str());
+            return true;
+        });
+        return WithoutTrailingBlanks(printed);
+    }
+    // Gives xterm's window room for columns x rows cells.
+    void Resize(int columns, int rows) const {
+        Output(Xdotool("windowsize --sync --usehints " + window_ + " " + std::to_string(columns) +
+                       " " + std::to_string(rows)));
+    }
+    // Waits until xterm has been sent nothing for a while.
+    void Settle() const {
+        size_t size = Log().size();
+        for (int quiet = 0; quiet < 6;) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            const size_t now = Log().size();
+            quiet = now == size ? quiet + 1 : 0;
+            size = now;
+        }
+    }
+    // The reader itself: the child of xterm's shell.
+    pid_t ReaderPid() const {
+        const auto child = [&](pid_t parent) {
+            std::ifstream children("/proc/" + std::to_string(parent) + "/task/" +
+                                   std::to_string(parent) + "/children");
+            pid_t pid = -1;
+            children >> pid;
+            return pid;
+        };
+        const pid_t shell = child(terminal_);
+        return shell > 0 ? child(shell) : -1;
     }
 
     // The colour xterm drew at a pixel of the screen, as 0xRRGGBB: from the

@@ -549,7 +549,8 @@ namespace {
 
 // What a terminal of xterm's kind shows after the bytes: each cell's glyph
 // and the attribute sequences in force when it was written. Knows what the
-// driver sends: cursor moves, SGR, repeat, scrolling region, left and right
+// driver sends: cursor moves, SGR, repeat (of a glyph written just before,
+// wrapping on as text does), scrolling region, left and right
 // margins (DECLRMM, then DECSLRM; CSI s saves the cursor without them),
 // index and reverse index, wrapping at the margin; skips the rest.
 class TReplayedScreen {
@@ -566,8 +567,11 @@ class TReplayedScreen {
     void Feed(const std::string& bytes) {
         for (size_t i = 0; i < bytes.size();) {
             const auto c = static_cast<unsigned char>(bytes[i]);
+            // A repeat repeats only a glyph written just before it.
+            const bool printed = printedLast_;
+            printedLast_ = false;
             if (c == 0x1b) {
-                i = Escape(bytes, i + 1);
+                i = Escape(bytes, i + 1, printed);
             } else if (c == '\r') {
                 CarriageReturn();
                 ++i;
@@ -588,6 +592,8 @@ class TReplayedScreen {
     const std::string& Style(int x, int y) const { return Cell(x, y).second; }
     // Whether a glyph of several bytes was repeated: tmux would not.
     bool RepeatedWide() const { return repeatedWide_; }
+    // Whether a repeat went on past the end of its row.
+    bool RepeatedAcrossRows() const { return repeatedAcrossRows_; }
     // Whether rows moved within margins narrower than the screen.
     bool ScrolledWithinMargins() const { return scrolledWithinMargins_; }
     // Whether CSI s ever saved the cursor, as it does without DECLRMM.
@@ -598,7 +604,7 @@ class TReplayedScreen {
     const TCell& Cell(int x, int y) const { return cells_[static_cast<size_t>(y * columns_ + x)]; }
     TCell& Cell(int x, int y) { return cells_[static_cast<size_t>(y * columns_ + x)]; }
 
-    size_t Escape(const std::string& s, size_t i) {
+    size_t Escape(const std::string& s, size_t i, bool printedJustBefore) {
         if (i >= s.size()) return i;
         if (s[i] == '(') return i + 2;
         if (s[i] == 'M') {
@@ -660,8 +666,11 @@ class TReplayedScreen {
                 Sgr(numbers);
                 break;
             case 'b':
+                if (!printedJustBefore) break;
                 repeatedWide_ |= last_.size() > 1;
+                repeatedAcrossRows_ |= number(0, 1) > (wrap_ ? 0 : columns_ - x_);
                 for (int k = 0; k < number(0, 1); ++k) Print(last_);
+                printedLast_ = false;
                 break;
             case 'r':
                 top_ = number(0, 1) - 1;
@@ -718,6 +727,7 @@ class TReplayedScreen {
         }
         Cell(x_, y_) = {glyph, style_};
         last_ = glyph;
+        printedLast_ = true;
         if (x_ == columns_ - 1 || (leftRightMode_ && x_ == right_))
             wrap_ = true;
         else
@@ -762,6 +772,8 @@ class TReplayedScreen {
     bool wrap_ = false;
     bool repeatedWide_ = false;
     bool leftRightMode_ = false;
+    bool printedLast_ = false;
+    bool repeatedAcrossRows_ = false;
     bool scrolledWithinMargins_ = false;
     bool savedTheCursor_ = false;
     struct {
@@ -785,13 +797,14 @@ bool HasCsi(const std::string& bytes, char final) {
 }
 
 constexpr int kReplayColumns = 40;
-constexpr int kReplayRows = 12;
+constexpr int kReplayRows = 14;
+constexpr int kReplayWindowRows = 10;  // below it, two rows of the desktop alone
 constexpr int kReplayFrames = 12;
 constexpr const char* kFrameMark = "\x1b]0;frame\a";
 
 // A viewer in a framed window on the desktop, its text scrolled to a line
 // of each frame's: by one line, by several, back, a page, and a run of one
-// character changed.
+// character changed; the desktop alone in the rows below it.
 std::vector<TScreenCell> ReplayFrame(int frame) {
     const int firstLine[kReplayFrames] = {0, 1, 2, 5, 4, 1, 1, 20, 21, 21, 19, 0};
     std::vector<TScreenCell> cells(kReplayColumns * kReplayRows, TScreenCell{0xB0, 0x17});
@@ -799,7 +812,7 @@ std::vector<TScreenCell> ReplayFrame(int frame) {
         cells[static_cast<size_t>(y * kReplayColumns + x)] = {ch, attr};
     };
     for (int x = 0; x < kReplayColumns; ++x) put(x, 0, ' ', 0x70);
-    for (int y = 1; y < kReplayRows - 1; ++y) {
+    for (int y = 1; y <= kReplayWindowRows; ++y) {
         put(4, y, 0xBA, 0x1F);
         put(32, y, 0xB1, 0x31);
         const int line = firstLine[frame] + y;
@@ -916,6 +929,9 @@ void ReplayFramesOnce(const char* tmux, const char* answers, bool repeatsWide, b
     EXPECT_TRUE(repeated);
     EXPECT_TRUE(movedAlong);
     EXPECT_EQ(screen.RepeatedWide(), repeatsWide);
+    // The first screen drew the desktop's rows as one repeat where the
+    // terminal repeats its glyph.
+    EXPECT_EQ(screen.RepeatedAcrossRows(), repeatsWide);
     // Rows moved beside the desktop where the terminal has margins, and
     // never did CSI s save the cursor.
     EXPECT_EQ(screen.ScrolledWithinMargins(), margins);
