@@ -220,29 +220,32 @@ void TTerminalDriver::ChooseGlyphs(bool utf8) {
 
 void TTerminalDriver::ChooseStyles() {
     // Each of the 16 colours is looked up once, not once for every
-    // attribute that shows it.
-    std::array<std::string, 16> foregrounds, backgrounds;
+    // attribute that shows it; each attribute's style is worked out when it
+    // is first sent.
     for (size_t colour = 0; colour < 16; ++colour) {
         const term::Rgb rgb = term::VgaColour(static_cast<int>(colour));
-        foregrounds[colour] = term::ColourParameters(rgb, false, depth_);
-        backgrounds[colour] = term::ColourParameters(rgb, true, depth_);
+        foregrounds_[colour] = term::ColourParameters(rgb, false, depth_);
+        backgrounds_[colour] = term::ColourParameters(rgb, true, depth_);
     }
+    styled_.reset();
+}
+
+void TTerminalDriver::ChooseStyle(uint8_t attr) {
+    styled_.set(attr);
+    const TCellStyle style = StyleOfAttribute(attr, screenMode_, depth_);
+    const bool coloured = style.foreground >= 0;
+    const std::string& foreground =
+        foregrounds_[coloured ? static_cast<size_t>(style.foreground) : 0];
+    const std::string& background =
+        backgrounds_[coloured ? static_cast<size_t>(style.background) : 0];
+    styles_[attr] = StyleSequenceWith(style, foreground, background, terminal_);
+    const bool coloursAlone =
+        coloured && !style.bold && !style.reverse && !style.underline && !style.dim;
     const size_t reset = terminal_.plain.empty() ? 3 : terminal_.plain.size();
-    for (size_t attr = 0; attr < 256; ++attr) {
-        TCellStyle style = StyleOfAttribute(static_cast<uint8_t>(attr), screenMode_, depth_);
-        const bool coloured = style.foreground >= 0;
-        const std::string& foreground =
-            coloured ? foregrounds[static_cast<size_t>(style.foreground)] : foregrounds[0];
-        const std::string& background =
-            coloured ? backgrounds[static_cast<size_t>(style.background)] : backgrounds[0];
-        styles_[attr] = StyleSequenceWith(style, foreground, background, terminal_);
-        const bool coloursAlone =
-            coloured && !style.bold && !style.reverse && !style.underline && !style.dim;
-        colourChanges_[attr] = coloursAlone ? styles_[attr].substr(reset) : std::string();
-        if (!coloursAlone) continue;
-        foregroundChanges_[attr] = "\x1b[" + foreground + 'm';
-        backgroundChanges_[attr] = "\x1b[" + background + 'm';
-    }
+    colourChanges_[attr] = coloursAlone ? styles_[attr].substr(reset) : std::string();
+    if (!coloursAlone) return;
+    foregroundChanges_[attr] = "\x1b[" + foreground + 'm';
+    backgroundChanges_[attr] = "\x1b[" + background + 'm';
 }
 
 bool TTerminalDriver::FollowWindowSize() {
@@ -760,6 +763,8 @@ void TTerminalDriver::MoveCursor(int x, int y) {
 
 // From colours alone to colours alone, only the colours that differ change.
 void TTerminalDriver::ChangeStyle(uint8_t attr) {
+    // The style in force was worked out when it was sent.
+    if (!styled_.test(attr)) ChooseStyle(attr);
     const bool coloursAlone = !colourChanges_[attr].empty() && attr_ >= 0 &&
                               !colourChanges_[static_cast<size_t>(attr_)].empty();
     if (!coloursAlone)

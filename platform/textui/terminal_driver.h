@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <bitset>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -85,6 +86,7 @@ class TTerminalDriver final : public TScreenDriver {
 
     void ChooseGlyphs(bool utf8);
     void ChooseStyles();
+    void ChooseStyle(uint8_t attr);
     bool FollowWindowSize();
     // A run of count equal cells from (x, y) on, in one row.
     struct TRun {
@@ -120,6 +122,9 @@ class TTerminalDriver final : public TScreenDriver {
     bool margins_ = false;  // rows can move within left and right margins
     uint16_t screenMode_ = smCO80;
     std::array<TGlyph, 256> glyphs_{};
+    std::array<std::string, 16> foregrounds_;  // SGR parameters of each colour
+    std::array<std::string, 16> backgrounds_;
+    std::bitset<256> styled_;              // the attributes whose strings below are made
     std::array<std::string, 256> styles_;  // StyleSequence of each attribute
     // The colours alone, where the style is nothing but colours; and each
     // of the two alone, for a change of one of them.

@@ -25,9 +25,19 @@ std::vector<StrokePoint> GlyphPoints(const StrokeGlyph& glyph) {
     return points;
 }
 
+bool PenLift(std::span<const uint8_t> points, size_t at) {
+    return static_cast<int8_t>(points[at]) == kPenUp &&
+           static_cast<int8_t>(points[at + 1]) == kPenUp;
+}
+
 std::optional<StrokeGlyph> ReadGlyph(std::span<const uint8_t> points, int8_t advance) {
     StrokeGlyph glyph;
     glyph.advance = advance;
+    // Room for the strokes and for each stroke's points, found first: the
+    // font is read at every start.
+    size_t lifts = 0;
+    for (size_t at = 0; at < points.size(); at += kPointSize) lifts += PenLift(points, at) ? 1 : 0;
+    glyph.strokes.reserve(lifts + 1);
     std::vector<StrokePoint> stroke;
     for (size_t at = 0; at < points.size(); at += kPointSize) {
         const StrokePoint point{static_cast<int8_t>(points[at]),
@@ -35,10 +45,15 @@ std::optional<StrokeGlyph> ReadGlyph(std::span<const uint8_t> points, int8_t adv
         if (point.x == kPenUp && point.y == kPenUp) {
             if (stroke.empty()) return std::nullopt;
             glyph.strokes.push_back(std::move(stroke));
-            stroke.clear();
+            stroke = {};
         } else if (point.x == kPenUp || point.y == kPenUp) {
             return std::nullopt;
         } else {
+            if (stroke.empty()) {
+                size_t end = at;
+                while (end < points.size() && !PenLift(points, end)) end += kPointSize;
+                stroke.reserve((end - at) / kPointSize);
+            }
             stroke.push_back(point);
         }
     }
@@ -101,6 +116,7 @@ std::optional<StrokeFontData> DecodeFontBlock(std::span<const uint8_t> block) {
     const auto points = block.subspan(points_start, block.size() - kChecksumSize - points_start);
     if (points.size() % kPointSize != 0) return std::nullopt;
 
+    font.glyphs.reserve(glyph_count);
     for (size_t i = 0; i < glyph_count; ++i) {
         const size_t record = kHeaderSize + i * kGlyphRecordSize;
         const size_t first = ReadLe16(block, record) * kPointSize;
