@@ -16,7 +16,8 @@ uint8_t TakeKey();
 // True once after the terminal was given back and taken again (a stop and
 // a continue) or resized: what it shows must be drawn again.
 bool TakeRedraw();
-// Forgets keys and partial input, at the end of the session.
+// Forgets the keys not taken, at the end of the session (the terminal
+// layer forgets the partial input).
 void Reset();
 
 }  // namespace terminal_input
