@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <stdexcept>
+#include <string>
 
 #include "view.h"
 
@@ -20,21 +22,58 @@ void TDisplay::Resize() {
     columns_ = std::max(0, driver_.Columns());
     rows_ = std::max(0, driver_.Rows());
     cells_.assign(static_cast<size_t>(columns_) * static_cast<size_t>(rows_), TScreenCell{});
-    dirty_ = true;
+    painting_ = Screen();
+    Invalidate();
 }
 
-void TDisplay::Repaint(TView& root) {
-    dirty_ = false;
-    // Blank, a cell at a time no more: what is filled is copied on.
-    if (!cells_.empty()) {
-        cells_[0] = TScreenCell{' ', 0x07};
-        for (size_t filled = 1; filled < cells_.size();) {
-            const size_t count = std::min(filled, cells_.size() - filled);
-            std::memcpy(cells_.data() + filled, cells_.data(), count * sizeof(TScreenCell));
+void TDisplay::Invalidate() {
+    damage_ = Screen();
+    // A screen of no size still goes out once.
+    if (damage_.Empty()) damage_ = TRect(0, 0, 1, 1);
+}
+
+void TDisplay::Invalidate(const TRect& area) {
+    TRect r = area;
+    r.Intersect(Screen());
+    if (r.Empty()) return;
+    if (damage_.Empty())
+        damage_ = r;
+    else
+        damage_.Union(r);
+}
+
+bool TDisplay::Paints(const TRect& area) const {
+    TRect r = area;
+    r.Intersect(painting_);
+    return !r.Empty();
+}
+
+void TDisplay::Blank(const TRect& area) {
+    // A cell at a time no more: what is filled is copied on.
+    const TScreenCell blank{' ', 0x07};
+    for (int y = area.a.y; y < area.b.y; ++y) {
+        TScreenCell* row = cells_.data() + static_cast<size_t>(y * columns_ + area.a.x);
+        const size_t width = static_cast<size_t>(area.Width());
+        row[0] = blank;
+        for (size_t filled = 1; filled < width;) {
+            const size_t count = std::min(filled, width - filled);
+            std::memcpy(row + filled, row, count * sizeof(TScreenCell));
             filled += count;
         }
     }
-    if (root.GetState(sfVisible)) root.Draw();
+}
+
+void TDisplay::Repaint(TView& root) {
+    TRect area = damage_;
+    area.Intersect(Screen());
+    damage_ = TRect();
+    if (!area.Empty()) {
+        painting_ = area;
+        Blank(area);
+        if (root.GetState(sfVisible)) root.Draw();
+        painting_ = Screen();
+        if (driver_.ChecksRepaints() && area != Screen()) CheckAgainstWholeRepaint(root, area);
+    }
 
     // The cursor of the focused view, when it shows one.
     TView* focused = root.FocusedView();
@@ -51,16 +90,32 @@ void TDisplay::Repaint(TView& root) {
     driver_.Show(cells_.data(), columns_, rows_);
 }
 
+void TDisplay::CheckAgainstWholeRepaint(TView& root, const TRect& painted) {
+    const std::vector<TScreenCell> partly = cells_;
+    Blank(Screen());
+    if (root.GetState(sfVisible)) root.Draw();
+    for (int y = 0; y < rows_; ++y) {
+        for (int x = 0; x < columns_; ++x) {
+            const size_t i = static_cast<size_t>(y * columns_ + x);
+            if (partly[i].ch == cells_[i].ch && partly[i].attr == cells_[i].attr) continue;
+            throw std::logic_error(
+                "a repaint of columns " + std::to_string(painted.a.x) + "-" +
+                std::to_string(painted.b.x - 1) + ", rows " + std::to_string(painted.a.y) + "-" +
+                std::to_string(painted.b.y - 1) + " left cell (" + std::to_string(x) + ", " +
+                std::to_string(y) + ") unlike a repaint of the whole screen");
+        }
+    }
+}
+
 void TDisplay::Put(int x, int y, TScreenCell cell, const TRect& clip) {
-    if (x < 0 || y < 0 || x >= columns_ || y >= rows_) return;
-    if (!clip.Contains({x, y})) return;
+    if (!painting_.Contains({x, y}) || !clip.Contains({x, y})) return;
     cells_[static_cast<size_t>(y * columns_ + x)] = cell;
 }
 
 void TDisplay::PutRow(int x, int y, const TScreenCell* cells, int count, const TRect& clip) {
-    if (y < 0 || y >= rows_ || y < clip.a.y || y >= clip.b.y) return;
-    const int from = std::max({x, 0, clip.a.x});
-    const int to = std::min({x + count, columns_, clip.b.x});
+    if (y < painting_.a.y || y >= painting_.b.y || y < clip.a.y || y >= clip.b.y) return;
+    const int from = std::max({x, painting_.a.x, clip.a.x});
+    const int to = std::min({x + count, painting_.b.x, clip.b.x});
     if (from >= to) return;
     std::copy(cells + (from - x), cells + (to - x), cells_.begin() + (y * columns_ + from));
 }
@@ -68,7 +123,7 @@ void TDisplay::PutRow(int x, int y, const TScreenCell* cells, int count, const T
 void TDisplay::Shade(const TRect& area, const TRect& clip, uint8_t attr) {
     TRect r = area;
     r.Intersect(clip);
-    r.Intersect(TRect(0, 0, columns_, rows_));
+    r.Intersect(painting_);
     for (int y = r.a.y; y < r.b.y; ++y)
         for (int x = r.a.x; x < r.b.x; ++x)
             cells_[static_cast<size_t>(y * columns_ + x)].attr = attr;

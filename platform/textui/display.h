@@ -26,11 +26,18 @@ class TDisplay {
     // Takes the driver's size again, after a resize.
     void Resize();
 
-    // Something changed: paint again before the next wait for input.
-    void Invalidate() { dirty_ = true; }
-    bool Dirty() const { return dirty_; }
-    // Paints root and everything in it, then hands the cells to the driver.
+    // Everything changed: paint the whole screen again before the next wait
+    // for input.
+    void Invalidate();
+    // What lies in area (screen columns and rows) changed: paint it again.
+    void Invalidate(const TRect& area);
+    bool Dirty() const { return !damage_.Empty(); }
+    // Paints what changed of root and everything in it, then hands the
+    // cells to the driver. Only views that lie in the changed area draw,
+    // and only cells inside it are written.
     void Repaint(TView& root);
+    // Whether a view's area on the screen is painted in this repaint.
+    bool Paints(const TRect& area) const;
 
     // For views while they paint: one cell, clipped to the screen and to clip.
     void Put(int x, int y, TScreenCell cell, const TRect& clip);
@@ -45,10 +52,15 @@ class TDisplay {
     const std::vector<TScreenCell>& Cells() const { return cells_; }
 
   private:
+    TRect Screen() const { return TRect(0, 0, columns_, rows_); }
+    void Blank(const TRect& area);
+    void CheckAgainstWholeRepaint(TView& root, const TRect& painted);
+
     static TDisplay* active_;
     TScreenDriver& driver_;
     int columns_ = 0;
     int rows_ = 0;
     std::vector<TScreenCell> cells_;
-    bool dirty_ = true;
+    TRect damage_;    // changed since the last repaint; empty when nothing did
+    TRect painting_;  // what the repaint under way writes: the rest is kept
 };

@@ -129,9 +129,11 @@ void TGroup::MoveInFrontOf(TView* view, TView* target) {
 
 void TGroup::DrawSubView(TView* view) {
     if (!view->GetState(sfVisible)) return;
+    TDisplay* d = TDisplay::Active();
+    // A view outside what changed keeps what it showed.
+    if (d && !d->Paints(view->ScreenArea())) return;
     view->Draw();
     if (view->GetState(sfShadow)) {
-        TDisplay* d = TDisplay::Active();
         if (!d) return;
         TRect clip = GetClipRect();
         TRect r = view->GetBounds();
@@ -197,6 +199,7 @@ void TGroup::SetState(uint16_t aState, bool enable) {
 
 void TGroup::ChangeBounds(const TRect& bounds) {
     TPoint delta{(bounds.b.x - bounds.a.x) - size.x, (bounds.b.y - bounds.a.y) - size.y};
+    DrawView();  // what it leaves
     if (delta == TPoint{0, 0}) {
         SetBounds(bounds);
         DrawView();

@@ -33,6 +33,7 @@ class THeadlessDriver : public TScreenDriver {
     // after every idle pass has run and the program painted.
     bool WaitEvent(int timeoutMs, TDriverEvent& event) override;
     bool InputClosed() const override { return inputClosed; }
+    bool ChecksRepaints() const override { return true; }
     // The script's own clock: it stands still but for Wait.
     int64_t ClockMs() const override { return clockMs_; }
     // Set: the input has ended, as when the terminal hangs up.

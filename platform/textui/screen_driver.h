@@ -24,6 +24,10 @@ class TScreenDriver {
     // true with it, or false when none came. Never spins.
     virtual bool WaitEvent(int timeoutMs, TDriverEvent& event) = 0;
 
+    // A driver for tests: each repaint of a part of the screen is checked
+    // against a repaint of all of it.
+    virtual bool ChecksRepaints() const { return false; }
+
     // True once no more input can come (the terminal hung up).
     virtual bool InputClosed() const { return false; }
 

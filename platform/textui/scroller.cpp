@@ -58,6 +58,7 @@ void TScroller::SetLimit(int x, int y) {
 }
 
 void TScroller::ChangeBounds(const TRect& bounds) {
+    DrawView();  // what it leaves
     SetBounds(bounds);
     SetLimit(limit.x, limit.y);
     DrawView();

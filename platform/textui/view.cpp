@@ -34,7 +34,18 @@ void TView::Draw() {
 }
 
 void TView::DrawView() {
-    if (TDisplay* d = TDisplay::Active()) d->Invalidate();
+    if (TDisplay* d = TDisplay::Active()) d->Invalidate(ScreenArea());
+}
+
+TRect TView::ScreenArea() const {
+    const TPoint at = MakeGlobal({0, 0});
+    TRect area(at, at + size);
+    // The shadow is the owner's to draw, but it goes where the view goes.
+    if (GetState(sfShadow)) {
+        area.b.x += shadowSize.x;
+        area.b.y += shadowSize.y;
+    }
+    return area;
 }
 
 void TView::WriteLine(int x, int y, int w, int h, const TDrawBuffer& buffer) {
@@ -219,6 +230,7 @@ void TView::SetBounds(const TRect& bounds) {
 }
 
 void TView::ChangeBounds(const TRect& bounds) {
+    DrawView();  // what it leaves
     SetBounds(bounds);
     DrawView();
 }

@@ -76,9 +76,12 @@ class TView {
     uint16_t options = 0;
     uint16_t eventMask = evMouseDown | evKeyDown | evCommand;
 
-    // Drawing. Draw paints the whole view; DrawView asks for a repaint.
+    // Drawing. Draw paints the whole view; DrawView asks for a repaint of
+    // the view's area.
     virtual void Draw();
     void DrawView();
+    // Where the view lies on the screen, its shadow included.
+    TRect ScreenArea() const;
     void WriteLine(int x, int y, int w, int h, const TDrawBuffer& buffer);
     void WriteBuf(int x, int y, int w, int h, const TScreenCell* cells);
     void WriteChar(int x, int y, uint8_t c, uint8_t attr, int count);
