@@ -49,18 +49,19 @@ bool TDisplay::Paints(const TRect& area) const {
 }
 
 void TDisplay::Blank(const TRect& area) {
-    // A cell at a time no more: what is filled is copied on.
-    const TScreenCell blank{' ', 0x07};
-    for (int y = area.a.y; y < area.b.y; ++y) {
-        TScreenCell* row = cells_.data() + static_cast<size_t>(y * columns_ + area.a.x);
-        const size_t width = static_cast<size_t>(area.Width());
-        row[0] = blank;
-        for (size_t filled = 1; filled < width;) {
-            const size_t count = std::min(filled, width - filled);
-            std::memcpy(row + filled, row, count * sizeof(TScreenCell));
-            filled += count;
-        }
+    // The first row a cell at a time no more: what is filled is copied on;
+    // the other rows are copies of it.
+    const size_t width = static_cast<size_t>(area.Width());
+    TScreenCell* first = cells_.data() + static_cast<size_t>(area.a.y * columns_ + area.a.x);
+    first[0] = TScreenCell{' ', 0x07};
+    for (size_t filled = 1; filled < width;) {
+        const size_t count = std::min(filled, width - filled);
+        std::memcpy(first + filled, first, count * sizeof(TScreenCell));
+        filled += count;
     }
+    for (int y = area.a.y + 1; y < area.b.y; ++y)
+        std::memcpy(cells_.data() + static_cast<size_t>(y * columns_ + area.a.x), first,
+                    width * sizeof(TScreenCell));
 }
 
 void TDisplay::Repaint(TView& root) {
@@ -69,10 +70,18 @@ void TDisplay::Repaint(TView& root) {
     damage_ = TRect();
     if (!area.Empty()) {
         painting_ = area;
-        Blank(area);
-        if (root.GetState(sfVisible)) root.Draw();
-        painting_ = Screen();
-        if (driver_.ChecksRepaints() && area != Screen()) CheckAgainstWholeRepaint(root, area);
+        try {
+            Blank(area);
+            if (root.GetState(sfVisible)) root.Draw();
+            painting_ = Screen();
+            if (driver_.ChecksRepaints() && area != Screen()) CheckAgainstWholeRepaint(root, area);
+        } catch (...) {
+            // Memory ran out while a view drew: what it left half drawn is
+            // drawn again next time.
+            painting_ = Screen();
+            Invalidate(area);
+            throw;
+        }
     }
 
     // The cursor of the focused view, when it shows one.

@@ -59,18 +59,6 @@ TView* TGroup::InFrontOf(const TView* view) const {
     return i > 0 ? views_[static_cast<size_t>(i - 1)] : nullptr;
 }
 
-void TGroup::ForEach(const std::function<void(TView*)>& action) {
-    std::vector<TView*> copy = views_;
-    for (TView* v : copy)
-        if (IndexOf(v) >= 0) action(v);
-}
-
-TView* TGroup::FirstThat(const std::function<bool(TView*)>& test) const {
-    for (TView* v : views_)
-        if (test(v)) return v;
-    return nullptr;
-}
-
 int TGroup::IndexOf(const TView* view) const {
     auto it = std::find(views_.begin(), views_.end(), view);
     return it == views_.end() ? -1 : static_cast<int>(it - views_.begin());

@@ -2,7 +2,8 @@
 // routes events to them and can run one of them modally.
 #pragma once
 
-#include <functional>
+#include <algorithm>
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -33,8 +34,16 @@ class TGroup : public TView {
     TView* InFrontOf(const TView* view) const;
     // The subviews, front first.
     const std::vector<TView*>& Subviews() const { return views_; }
-    void ForEach(const std::function<void(TView*)>& action);
-    TView* FirstThat(const std::function<bool(TView*)>& test) const;
+    // Calls action for each subview, front first, passing over those that
+    // an earlier call took out.
+    template <class Action>
+    void ForEach(Action&& action);
+    template <class Test>
+    TView* FirstThat(Test&& test) const {
+        for (TView* v : views_)
+            if (test(v)) return v;
+        return nullptr;
+    }
     int IndexOf(const TView* view) const;
 
     void SetCurrent(TView* view, SelectMode mode);
@@ -76,4 +85,23 @@ template <class T>
 T* InsertOwned(TGroup& group, std::unique_ptr<T> view) {
     group.Insert(view.get());
     return view.release();
+}
+
+template <class Action>
+void TGroup::ForEach(Action&& action) {
+    // The calls may insert and remove subviews: they go through a copy, on
+    // the stack for the few that a group has on every key.
+    constexpr size_t kOnStack = 16;
+    TView* onStack[kOnStack];
+    std::vector<TView*> onHeap;
+    TView** copy = onStack;
+    const size_t count = views_.size();
+    if (count > kOnStack) {
+        onHeap = views_;
+        copy = onHeap.data();
+    } else {
+        std::copy(views_.begin(), views_.end(), onStack);
+    }
+    for (size_t i = 0; i < count; ++i)
+        if (IndexOf(copy[i]) >= 0) action(copy[i]);
 }

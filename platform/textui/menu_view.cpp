@@ -73,20 +73,24 @@ TMenuItem* TMenuView::FindItem(char c) const {
 }
 
 TMenuItem* TMenuView::HotKey(uint16_t keyCode) const {
-    // Looked through on every key: the room for the menus still to look at
-    // is kept.
-    static std::vector<const TMenu*> pending;
-    pending.assign(1, menu);
-    while (!pending.empty()) {
-        const TMenu* m = pending.back();
-        pending.pop_back();
-        for (TMenuItem* i : ItemsOf(m)) {
-            if (i->subMenu)
-                pending.push_back(i->subMenu);
-            else if (i->keyCode != kbNoKey && i->keyCode == keyCode)
-                return i;
+    if (hotKeysOf_ != menu) {
+        hotKeys_.clear();
+        std::vector<const TMenu*> pending(1, menu);
+        while (!pending.empty()) {
+            const TMenu* m = pending.back();
+            pending.pop_back();
+            for (TMenuItem* i : ItemsOf(m)) {
+                if (i->subMenu)
+                    pending.push_back(i->subMenu);
+                else if (i->keyCode != kbNoKey)
+                    hotKeys_.push_back({i->keyCode, i});
+            }
         }
+        hotKeysOf_ = menu;
     }
+    if (keyCode == kbNoKey) return nullptr;
+    for (const THotKey& k : hotKeys_)
+        if (k.keyCode == keyCode) return k.item;
     return nullptr;
 }
 

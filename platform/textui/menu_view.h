@@ -33,6 +33,17 @@ class TMenuView : public TView {
   protected:
     // Colours for an item: normal and hot part.
     uint16_t ItemColors(const TMenuItem* item, bool selected) const;
+
+  private:
+    // The items that carry a key code, in the order HotKey looks: the tree
+    // is walked once for the menu, not on every key (a menu does not change
+    // once it is made).
+    struct THotKey {
+        uint16_t keyCode;
+        TMenuItem* item;
+    };
+    mutable std::vector<THotKey> hotKeys_;
+    mutable const TMenu* hotKeysOf_ = nullptr;
 };
 
 // A box shows as many rows as it has room for; when that is fewer than its
