@@ -8,6 +8,7 @@ class TBackground : public TView {
     TBackground(const TRect& bounds, uint8_t pattern);
     uint8_t pattern;
     void Draw() override;
+    bool PaintsEveryCell() const override { return true; }
     TPalette* GetPalette() const override;
 };
 

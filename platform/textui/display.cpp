@@ -48,6 +48,15 @@ bool TDisplay::Paints(const TRect& area) const {
     return !r.Empty();
 }
 
+bool TDisplay::PaintsOnlyWithin(const TRect& area, const TRect& clip) const {
+    TRect painted = painting_;
+    painted.Intersect(clip);
+    if (painted.Empty()) return true;
+    TRect inside = painted;
+    inside.Intersect(area);
+    return inside == painted;
+}
+
 void TDisplay::Blank(const TRect& area) {
     // The first row a cell at a time no more: what is filled is copied on;
     // the other rows are copies of it.

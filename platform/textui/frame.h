@@ -9,6 +9,7 @@ class TFrame : public TView {
     explicit TFrame(const TRect& bounds);
 
     void Draw() override;
+    bool PaintsEveryCell() const override { return true; }  // the interior blank
     TPalette* GetPalette() const override;
     void HandleEvent(TEvent& event) override;
     void SetState(uint16_t aState, bool enable) override;

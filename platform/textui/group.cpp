@@ -135,7 +135,31 @@ void TGroup::DrawSubView(TView* view) {
 }
 
 void TGroup::Draw() {
-    for (auto it = views_.rbegin(); it != views_.rend(); ++it) DrawSubView(*it);
+    // From the frontmost subview that covers all that is painted here on:
+    // what lies behind it would be painted over.
+    size_t from = views_.size();
+    const TDisplay* d = TDisplay::Active();
+    const TRect clip = GetClipRect();
+    for (size_t i = 0; d && i < views_.size(); ++i) {
+        const TView* v = views_[i];
+        if (v->GetState(sfVisible) && v->PaintsEveryCell() &&
+            d->PaintsOnlyWithin(v->GetClipRect(), clip)) {
+            from = i + 1;
+            break;
+        }
+    }
+    while (from > 0) DrawSubView(views_[--from]);
+}
+
+bool TGroup::PaintsEveryCell() const {
+    const TRect extent = GetExtent();
+    for (const TView* v : views_) {
+        if (!v->GetState(sfVisible) || !v->PaintsEveryCell()) continue;
+        TRect covered = v->GetBounds();
+        covered.Intersect(extent);
+        if (covered == extent) return true;
+    }
+    return false;
 }
 
 TView* TGroup::FocusedView() {

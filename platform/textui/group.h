@@ -56,6 +56,8 @@ class TGroup : public TView {
     void MoveInFrontOf(TView* view, TView* target);
 
     void Draw() override;
+    // When one of its subviews covers all of it.
+    bool PaintsEveryCell() const override;
     TView* FocusedView() override;
     void HandleEvent(TEvent& event) override;
     void SetState(uint16_t aState, bool enable) override;

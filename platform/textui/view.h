@@ -79,6 +79,9 @@ class TView {
     // Drawing. Draw paints the whole view; DrawView asks for a repaint of
     // the view's area.
     virtual void Draw();
+    // True when Draw writes every cell of the view: what lies behind it is
+    // not drawn where it covers all that is painted.
+    virtual bool PaintsEveryCell() const { return false; }
     void DrawView();
     // Where the view lies on the screen, its shadow included.
     TRect ScreenArea() const;
