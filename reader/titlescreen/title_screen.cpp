@@ -35,13 +35,17 @@ void DiscardWaitingKeys() {
 }
 
 void RunTitleScreen() {
+    // Without the title screen nothing of the graphics is wanted, not even
+    // its drivers and font: the desktop comes sooner.
+    const TitleSwitch choice = ParseTitleSwitch(ParamStr(1));
+    if (choice == TitleSwitch::kOff) return;
     if (!RegisterGraphics()) return;
     int driver = 0;
     int mode = 0;
     detectgraph(driver, mode);
     if (graphresult() < 0) return;
 
-    switch (ParseTitleSwitch(ParamStr(1))) {
+    switch (choice) {
         case TitleSwitch::kCga:
             driver = CGA;
             break;
