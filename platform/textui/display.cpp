@@ -105,7 +105,10 @@ void TDisplay::Repaint(TView& root) {
         }
     }
     if (!cursorShown) driver_.SetCursor(0, 0, false);
-    driver_.Show(cells_.data(), columns_, rows_);
+    if (area == Screen())
+        driver_.Show(cells_.data(), columns_, rows_);
+    else
+        driver_.ShowChanged(cells_.data(), columns_, rows_, area);
 }
 
 void TDisplay::CheckAgainstWholeRepaint(TView& root, const TRect& painted) {

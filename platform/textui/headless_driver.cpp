@@ -10,6 +10,24 @@ void THeadlessDriver::Show(const TScreenCell* cells, int columns, int rows) {
     ++shows;
 }
 
+void THeadlessDriver::ShowChanged(const TScreenCell* cells, int columns, int rows,
+                                  const TRect& changed) {
+    const size_t count = static_cast<size_t>(columns) * static_cast<size_t>(rows);
+    if (count != screen_.size())
+        throw std::logic_error("a change of a part of the screen came with a new size");
+    for (int y = 0; y < rows; ++y) {
+        for (int x = 0; x < columns; ++x) {
+            if (changed.Contains({x, y})) continue;
+            const size_t i =
+                static_cast<size_t>(y) * static_cast<size_t>(columns) + static_cast<size_t>(x);
+            if (cells[i].ch != screen_[i].ch || cells[i].attr != screen_[i].attr)
+                throw std::logic_error("cell (" + std::to_string(x) + ", " + std::to_string(y) +
+                                       ") changed outside the part said to have changed");
+        }
+    }
+    Show(cells, columns, rows);
+}
+
 void THeadlessDriver::SetCursor(int x, int y, bool visible) {
     cursorX = x;
     cursorY = y;

@@ -27,6 +27,9 @@ class THeadlessDriver : public TScreenDriver {
     int Rows() const override { return rows_; }
     uint16_t ScreenMode() const override { return mode_; }
     void Show(const TScreenCell* cells, int columns, int rows) override;
+    // Checks that nothing outside `changed` changed, then shows the cells.
+    void ShowChanged(const TScreenCell* cells, int columns, int rows,
+                     const TRect& changed) override;
     void SetCursor(int x, int y, bool visible) override;
     // A wait without timeout finds nothing, as when no key is pressed; a
     // blocking wait takes the next scripted item, so checks see the screen

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "objects.h"
 #include "screen_cell.h"
 #include "term/driver_event.h"
 
@@ -18,6 +19,13 @@ class TScreenDriver {
     // Shows a whole screen of cells, row by row (columns x rows). Only what
     // changed since the last call needs to reach the device.
     virtual void Show(const TScreenCell* cells, int columns, int rows) = 0;
+    // As Show, where no cell outside `changed` differs from the last call's
+    // (of the same size): a driver need not look at the others.
+    virtual void ShowChanged(const TScreenCell* cells, int columns, int rows,
+                             const TRect& changed) {
+        (void)changed;
+        Show(cells, columns, rows);
+    }
     virtual void SetCursor(int x, int y, bool visible) = 0;
 
     // Waits at most timeoutMs milliseconds for the next event and returns
