@@ -107,9 +107,9 @@ class TTerminalDriver final : public TScreenDriver {
     void PlaceCursor();
     bool TakeWake(TDriverEvent& event);
 
-    // What the driver knows of the terminal. Where it knows less than it
-    // keeps, it says so: -1 for an unknown position, attribute or cursor
-    // state, an unknown span of a row, repaint_ for an unknown screen.
+    // What the driver keeps of the terminal, and what it says where it does
+    // not know: -1 for a position, an attribute or the cursor's state,
+    // unknown_ for cells, repaint_ for the whole screen.
     int inputFd_;
     int outputFd_;
     term::Description terminal_;
@@ -133,7 +133,8 @@ class TTerminalDriver final : public TScreenDriver {
     std::array<std::string, 256> foregroundChanges_;
     std::array<std::string, 256> backgroundChanges_;
 
-    // The terminal's size as last read (80 x 24 until it can be).
+    // The terminal's size as last read (80 x 24 where it could not be read
+    // at the start).
     int columns_ = 1;
     int rows_ = 1;
     // The cells of the frame last handed over, row after row as it came
@@ -156,11 +157,12 @@ class TTerminalDriver final : public TScreenDriver {
     // cells unknown there (scrolled in; the whole row when everything is
     // drawn), which go out whatever shown_ has.
     std::vector<TColumns> unknown_;
-    // The fingerprints of shown_'s rows within the terminal, made over the
-    // width of both (the corner cell as it was asked for): valid only while
-    // shownHashed_, which the last frame set where it made them, as the new
-    // rows' fingerprints in rowHash_, to choose the rows to move. A frame
-    // drawn whole, or on a terminal that cannot move rows, clears it.
+    // The fingerprints of shown_'s rows within the terminal, over the
+    // columns that it and the frame both have (the corner cell counted as
+    // asked for). Valid only while shownHashed_: a frame that chose rows to
+    // move made them as rowHash_, its own rows' fingerprints, and kept
+    // them; a frame drawn whole, or on a terminal that cannot move rows,
+    // clears it. For another number of rows they are made again.
     std::vector<uint64_t> shownRowHash_;
     std::vector<uint64_t> rowHash_;
     bool shownHashed_ = false;
