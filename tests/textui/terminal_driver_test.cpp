@@ -1258,10 +1258,11 @@ void ReplayRandomFrames(const TReplayTerminal& terminal, const std::vector<TRand
 }  // namespace
 
 // Frame after frame, the terminal shows exactly the cells handed over,
-// however the driver got them there (moved rows, repeats, changed cells).
-// The desktop's glyph takes three bytes: a terminal repeats it, tmux would
-// not. A terminal that says it has left and right margins gets the rows
-// moved within the window's columns.
+// however the driver got them there (moved rows, repeats, changed cells),
+// on each terminal of the table, and nothing is sent that the replayed
+// screen does not know. The desktop's glyph takes three bytes: a terminal
+// repeats it, tmux would not. A terminal that says it has left and right
+// margins gets the rows moved within the window's columns.
 TEST(TerminalDriver, ChangedFramesReproduceTheScreenExactly) {
     for (const TReplayTerminal& terminal : kReplayTerminals) {
         SCOPED_TRACE(Describe(terminal));
