@@ -6,10 +6,10 @@
 #include <array>
 #include <cstddef>
 #include <cstdlib>
-#include <cstring>
 #include <stdexcept>
 #include <string_view>
 
+#include "cell_rows.h"
 #include "cp437.h"
 #include "term/current_terminal.h"
 #include "term/input_pump.h"
@@ -33,81 +33,9 @@ constexpr std::string_view kLeftRightMarginsOn = "\x1b[?69h";
 constexpr std::string_view kLeftRightMarginsOff = "\x1b[?69l";
 constexpr std::string_view kMarginsFrom = "\x1b[";
 constexpr std::string_view kWholeWidthAndHeight = "\x1b[s\x1b[r";
-// What moving rows costs, counted as the cells it is about as long as: the
-// region and the move, and the margins besides.
-constexpr long kCellsOfAMove = 8;
-constexpr long kCellsOfMargins = 2;
 
 bool IsLightBackground(int background) {
     return background == 7 || background >= 9;
-}
-
-// Cells compared as bytes, four cells to a word.
-static_assert(sizeof(TScreenCell) == 2);
-constexpr int kCellsAWord = 4;
-
-bool SameCells(const TScreenCell* a, const TScreenCell* b, int count) {
-    return std::memcmp(a, b, static_cast<size_t>(count) * sizeof(TScreenCell)) == 0;
-}
-
-// Four cells from `cells` on, the ones past count as zero bytes.
-uint64_t CellWord(const TScreenCell* cells, int count = kCellsAWord) {
-    uint64_t word = 0;
-    std::memcpy(&word, cells, static_cast<size_t>(count) * sizeof(TScreenCell));
-    return word;
-}
-
-// One in each 16-bit lane whose cell differs between the two words.
-uint64_t DifferingLanes(uint64_t a, uint64_t b) {
-    constexpr uint64_t kLowBytes = 0x00FF00FF00FF00FFu;
-    constexpr uint64_t kLaneOnes = 0x0001000100010001u;
-    const uint64_t bits = a ^ b;
-    return ((((bits | (bits >> 8)) & kLowBytes) + kLowBytes) >> 8) & kLaneOnes;
-}
-
-// Adds the cells that differ to counts of four columns a word, one 16-bit
-// lane a column.
-void AddDifferences(const TScreenCell* a, const TScreenCell* b, int count, uint64_t* lanes) {
-    int i = 0;
-    for (; i + kCellsAWord <= count; i += kCellsAWord)
-        lanes[i / kCellsAWord] += DifferingLanes(CellWord(a + i), CellWord(b + i));
-    if (i < count)
-        lanes[i / kCellsAWord] +=
-            DifferingLanes(CellWord(a + i, count - i), CellWord(b + i, count - i));
-}
-
-// The sum of a word's four 16-bit lanes, each a few at most.
-int LaneSum(uint64_t lanes) {
-    return static_cast<int>((lanes * 0x0001000100010001u) >> 48);
-}
-
-// How many of the cells differ.
-int DifferingCells(const TScreenCell* a, const TScreenCell* b, int count) {
-    int differing = 0;
-    int i = 0;
-    for (; i + kCellsAWord <= count; i += kCellsAWord)
-        differing += LaneSum(DifferingLanes(CellWord(a + i), CellWord(b + i)));
-    if (i < count)
-        differing +=
-            LaneSum(DifferingLanes(CellWord(a + i, count - i), CellWord(b + i, count - i)));
-    return differing;
-}
-
-// The first cell from `from` on that differs, or count.
-int FirstDifference(const TScreenCell* a, const TScreenCell* b, int from, int count) {
-    int i = from;
-    while (i + kCellsAWord <= count && CellWord(a + i) == CellWord(b + i)) i += kCellsAWord;
-    while (i < count && a[i] == b[i]) ++i;
-    return i;
-}
-
-// The last cell before count that differs, or -1.
-int LastDifference(const TScreenCell* a, const TScreenCell* b, int count) {
-    int i = count;
-    while (i >= kCellsAWord && CellWord(a + i - kCellsAWord) == CellWord(b + i - kCellsAWord))
-        i -= kCellsAWord;
-    while (i > 0 && a[i - 1] == b[i - 1]) --i;
-    return i - 1;
 }
 
 }  // namespace
@@ -442,221 +370,31 @@ int TTerminalDriver::PassUnchanged(const TScreenCell* cells, const TScreenCell* 
     return end;
 }
 
-namespace {
-
-// Four cells at a time.
-uint64_t RowHash(const TScreenCell* cells, int count) {
-    const auto* bytes = reinterpret_cast<const unsigned char*>(cells);
-    const size_t length = static_cast<size_t>(count) * sizeof(TScreenCell);
-    // Four words at a time, each into a hash of its own, so that the
-    // multiplications do not wait for one another.
-    constexpr uint64_t kMix = 0xFF51AFD7ED558CCDu;
-    uint64_t hashes[4] = {0x9E3779B97F4A7C15u ^ length, 0xC2B2AE3D27D4EB4Fu, 0x165667B19E3779F9u,
-                          0x27D4EB2F165667C5u};
-    size_t i = 0;
-    for (; i + 32 <= length; i += 32) {
-        for (size_t lane = 0; lane < 4; ++lane) {
-            uint64_t word;
-            std::memcpy(&word, bytes + i + 8 * lane, 8);
-            hashes[lane] = (hashes[lane] ^ word) * kMix;
-        }
-    }
-    // Each lane's high bits mixed down before the lanes are joined.
-    uint64_t hash = hashes[0] ^ (hashes[0] >> 32);
-    for (size_t lane = 1; lane < 4; ++lane) {
-        hash = (hash ^ hashes[lane] ^ (hashes[lane] >> 32)) * kMix;
-        hash ^= hash >> 32;
-    }
-    for (; i + 8 <= length; i += 8) {
-        uint64_t word;
-        std::memcpy(&word, bytes + i, 8);
-        hash = (hash ^ word) * kMix;
-        hash ^= hash >> 32;
-    }
-    for (; i < length; ++i) hash = (hash ^ bytes[i]) * 0x100000001B3u;
-    return hash;
-}
-
-}  // namespace
-
-// Where a block of rows moved up or down as a whole (a viewer scrolled by a
-// line or a few), the terminal moves them itself and only what is new goes
-// out. The rows are told apart by fingerprints and compared in full before
-// they count.
+// Where a block of rows moved up or down as a whole, the terminal moves
+// them itself and only what is new goes out (scroll_choice.h).
 void TTerminalDriver::ScrollWhereRowsMoved(const TScreenCell* cells, int columns, int visibleRows) {
     if (terminal_.scrollRegion.empty() || visibleRows < 3) return;
     if (terminal_.scrollForward.empty() || terminal_.scrollReverse.empty()) return;
     const int width = std::min(columns, columns_);
-    const auto rowOf = [&](const TScreenCell* base, int y) {
-        return base + static_cast<size_t>(y) * static_cast<size_t>(columns);
-    };
+    const auto stride = static_cast<size_t>(columns);
     // The fingerprints of what is shown now are the new rows' of the last
     // frame.
-    rowHash_.resize(static_cast<size_t>(visibleRows));
-    for (int y = 0; y < visibleRows; ++y)
-        rowHash_[static_cast<size_t>(y)] = RowHash(rowOf(cells, y), width);
-    if (!shownHashed_ || shownRowHash_.size() != rowHash_.size()) {
-        shownRowHash_.resize(static_cast<size_t>(visibleRows));
-        for (int y = 0; y < visibleRows; ++y)
-            shownRowHash_[static_cast<size_t>(y)] = RowHash(rowOf(shown_.data(), y), width);
-    }
-    int top = -1, bottom = -1;
-    for (int y = 0; y < visibleRows; ++y) {
-        if (rowHash_[static_cast<size_t>(y)] != shownRowHash_[static_cast<size_t>(y)] ||
-            !SameCells(rowOf(cells, y), rowOf(shown_.data(), y), width)) {
-            if (top < 0) top = y;
-            bottom = y;
-        }
-    }
-    if (top < 0 || bottom - top < 2) return;
-    const auto same = [&](int newRow, int oldRow) {
-        return rowHash_[static_cast<size_t>(newRow)] ==
-                   shownRowHash_[static_cast<size_t>(oldRow)] &&
-               SameCells(rowOf(cells, newRow), rowOf(shown_.data(), oldRow), width);
-    };
-    // The shift that leaves the most rows right (lines > 0 moves up), the
-    // first of the best from the largest move down on: each new row votes
-    // for every shift that brings an old row of its fingerprint to it.
-    const int span = bottom - top;
-    // The old rows by fingerprint: a table of the first row of each, the
-    // others chained behind it.
-    size_t slots = 4;
-    while (slots < 2 * static_cast<size_t>(span + 1)) slots *= 2;
-    const size_t mask = slots - 1;
-    rowsByHash_.assign(slots, -1);
-    nextOfHash_.resize(static_cast<size_t>(visibleRows));
-    const auto slotOf = [&](uint64_t hash) {
-        size_t slot = static_cast<size_t>(hash) & mask;
-        while (rowsByHash_[slot] >= 0 &&
-               shownRowHash_[static_cast<size_t>(rowsByHash_[slot])] != hash)
-            slot = (slot + 1) & mask;
-        return slot;
-    };
-    for (int y = top; y <= bottom; ++y) {
-        const size_t slot = slotOf(shownRowHash_[static_cast<size_t>(y)]);
-        nextOfHash_[static_cast<size_t>(y)] = rowsByHash_[slot];
-        rowsByHash_[slot] = y;
-    }
-    votes_.assign(static_cast<size_t>(2 * span + 1), 0);
-    for (int y = top; y <= bottom; ++y) {
-        for (int old = rowsByHash_[slotOf(rowHash_[static_cast<size_t>(y)])]; old >= 0;
-             old = nextOfHash_[static_cast<size_t>(old)]) {
-            const int lines = old - y;
-            if (lines != 0 && std::abs(lines) < span) ++votes_[static_cast<size_t>(lines + span)];
-        }
-    }
-    int bestLines = 0, bestRows = 0;
-    for (int lines = -(span - 1); lines <= span - 1; ++lines) {
-        if (votes_[static_cast<size_t>(lines + span)] > bestRows) {
-            bestRows = votes_[static_cast<size_t>(lines + span)];
-            bestLines = lines;
-        }
-    }
-    int confirmed = 0;
-    for (int y = std::max(top, top - bestLines); y <= std::min(bottom, bottom - bestLines); ++y)
-        if (same(y, y + bestLines)) ++confirmed;
-    // Rows right where they are already gain nothing from the move.
-    int rightNow = 0;
-    for (int y = top; y <= bottom; ++y)
-        if (rowHash_[static_cast<size_t>(y)] == shownRowHash_[static_cast<size_t>(y)]) ++rightNow;
-    if (bestLines == 0 || confirmed < rightNow + 2) return;
-    if (margins_) {
-        ScrollWithinColumns(cells, columns, top, bottom, bestLines);
+    FingerprintRows(cells, stride, width, visibleRows, rowHash_);
+    if (!shownHashed_ || shownRowHash_.size() != rowHash_.size())
+        FingerprintRows(shown_.data(), stride, width, visibleRows, shownRowHash_);
+    const TFrameRows now{cells, stride, width, rowHash_.data()};
+    const TFrameRows shown{shown_.data(), stride, width, shownRowHash_.data()};
+    const TRows block = ChangedRows(now, shown, visibleRows);
+    const int lines = BestShift(now, shown, block, scrollRoom_);
+    if (lines == 0) return;
+    const TColumns wholeWidth{0, columns_ - 1};
+    if (!margins_) {
+        if (MovePays(now, shown, block, lines)) Scroll(block.top, block.bottom, lines, wholeWidth);
         return;
     }
-    // The move pays only if fewer cells go out after it: the rows that come
-    // in go out whole, however much of them was right before, and the move
-    // itself costs about as much as a few cells.
-    long afterTheMove = kCellsOfAMove;
-    for (int y = top; y <= bottom; ++y) {
-        const int from = y + bestLines;
-        afterTheMove += from >= top && from <= bottom
-                            ? DifferingCells(rowOf(cells, y), rowOf(shown_.data(), from), width)
-                            : width;
-    }
-    long inPlace = 0;
-    for (int y = top; y <= bottom && inPlace <= afterTheMove; ++y)
-        inPlace += DifferingCells(rowOf(cells, y), rowOf(shown_.data(), y), width);
-    if (afterTheMove >= inPlace) return;
-    Scroll(top, bottom, bestLines, {0, columns_ - 1});
-}
-
-// Where the terminal has left and right margins, the rows move within the
-// columns where that saves the most cells (the text of a window, not the
-// desktop beside it, whose rows are alike), if anywhere.
-void TTerminalDriver::ScrollWithinColumns(const TScreenCell* cells, int columns, int top,
-                                          int bottom, int lines) {
-    const int width = std::min(columns, columns_);
-    const auto rowOf = [&](const TScreenCell* base, int y) {
-        return base + static_cast<size_t>(y) * static_cast<size_t>(columns);
-    };
-    // The columns where anything changed in place; outside them a move can
-    // only cost.
-    int first = width, last = -1;
-    for (int y = top; y <= bottom; ++y) {
-        const TScreenCell* now = rowOf(cells, y);
-        const TScreenCell* before = rowOf(shown_.data(), y);
-        const int from = FirstDifference(now, before, 0, width);
-        if (from == width) continue;
-        first = std::min(first, from);
-        last = std::max(last, LastDifference(now, before, width));
-    }
-    if (last < first) return;
-    // For each of those columns: its cells that differ in place, and after
-    // the move (every cell of a row that comes in).
-    const int count = last - first + 1;
-    const size_t words = static_cast<size_t>((count + kCellsAWord - 1) / kCellsAWord);
-    inPlaceAt_.assign(words, 0);
-    afterAt_.assign(words, 0);
-    // After a move of the whole width, outside those columns: at least the
-    // rows that come in; the rest only when it can matter.
-    long afterOutside = static_cast<long>(std::abs(lines)) * (width - count);
-    for (int y = top; y <= bottom; ++y) {
-        const TScreenCell* now = rowOf(cells, y);
-        AddDifferences(now + first, rowOf(shown_.data(), y) + first, count, inPlaceAt_.data());
-        const int from = y + lines;
-        if (from < top || from > bottom) {
-            for (uint64_t& lanes : afterAt_) lanes += 0x0001000100010001u;
-            continue;
-        }
-        AddDifferences(now + first, rowOf(shown_.data(), from) + first, count, afterAt_.data());
-    }
-    const auto lane = [](const std::vector<uint64_t>& lanes, int i) {
-        const auto at = static_cast<size_t>(i / kCellsAWord);
-        return static_cast<long>((lanes[at] >> (16 * (i % kCellsAWord))) & 0xFFFF);
-    };
-    // The run of columns where the move saves the most.
-    long inPlace = 0, afterInside = 0, best = 0, running = 0;
-    int left = 0, right = -1, start = 0;
-    for (int i = 0; i < count; ++i) {
-        inPlace += lane(inPlaceAt_, i);
-        afterInside += lane(afterAt_, i);
-        running += lane(inPlaceAt_, i) - lane(afterAt_, i);
-        if (running <= 0) {
-            running = 0;
-            start = i + 1;
-        } else if (running > best) {
-            best = running;
-            left = start;
-            right = i;
-        }
-    }
-    const long withinColumns = inPlace - best + kCellsOfAMove + kCellsOfMargins;
-    if (afterInside + afterOutside + kCellsOfAMove <= std::min(withinColumns, inPlace)) {
-        for (int y = std::max(top, top - lines); y <= std::min(bottom, bottom - lines); ++y) {
-            const TScreenCell* now = rowOf(cells, y);
-            const TScreenCell* before = rowOf(shown_.data(), y + lines);
-            afterOutside += DifferingCells(now, before, first) +
-                            DifferingCells(now + last + 1, before + last + 1, width - last - 1);
-        }
-    }
-    const long wholeWidth = afterInside + afterOutside + kCellsOfAMove;
-    if (std::min(wholeWidth, withinColumns) >= inPlace) return;
-    if (wholeWidth <= withinColumns || (first + left == 0 && first + right == width - 1)) {
-        Scroll(top, bottom, lines, {0, columns_ - 1});
-        return;
-    }
-    Scroll(top, bottom, lines, {first + left, first + right});
+    const TColumns within = ColumnsToMove(now, shown, block, lines, scrollRoom_);
+    if (within.Empty()) return;
+    Scroll(block.top, block.bottom, lines, within == TColumns{0, width - 1} ? wholeWidth : within);
 }
 
 // Moves rows top to bottom up by lines (down for a negative count) in the

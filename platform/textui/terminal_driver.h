@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "screen_driver.h"
+#include "scroll_choice.h"
 #include "term/colour_support.h"
 #include "term/input_decoder.h"
 #include "term/terminal_decisions.h"
@@ -77,13 +78,6 @@ class TTerminalDriver final : public TScreenDriver {
         uint8_t length;
     };
 
-    // Columns first to last of a row, none where last < first.
-    struct TColumns {
-        int first = 0;
-        int last = -1;
-        bool Empty() const { return last < first; }
-    };
-
     void ChooseGlyphs(bool utf8);
     void ChooseStyles();
     void ChooseStyle(uint8_t attr);
@@ -103,7 +97,6 @@ class TTerminalDriver final : public TScreenDriver {
                          int visibleRows);
     void PutRows(int y, int rows, TScreenCell cell);
     void ScrollWhereRowsMoved(const TScreenCell* cells, int columns, int visibleRows);
-    void ScrollWithinColumns(const TScreenCell* cells, int columns, int top, int bottom, int lines);
     void Scroll(int top, int bottom, int lines, TColumns within);
     int PassUnchanged(const TScreenCell* cells, const TScreenCell* shown, int x, int y,
                       int visibleColumns);
@@ -114,56 +107,82 @@ class TTerminalDriver final : public TScreenDriver {
     void PlaceCursor();
     bool TakeWake(TDriverEvent& event);
 
+    // What the driver keeps of the terminal, and what it says where it does
+    // not know: -1 for a position, an attribute or the cursor's state,
+    // unknown_ for cells, repaint_ for the whole screen.
     int inputFd_;
     int outputFd_;
     term::Description terminal_;
     term::ColourDepth depth_ = term::ColourDepth::kNone;
     term::RepeatPolicy repeat_ = term::RepeatPolicy::kNever;
-    bool margins_ = false;  // rows can move within left and right margins
+    // Rows can move within left and right margins: the mode that allows
+    // them is on, and the terminal has a scrolling region.
+    bool margins_ = false;
     uint16_t screenMode_ = smCO80;
     std::array<TGlyph, 256> glyphs_{};
     std::array<std::string, 16> foregrounds_;  // SGR parameters of each colour
     std::array<std::string, 16> backgrounds_;
-    std::bitset<256> styled_;              // the attributes whose strings below are made
+    // The strings below of an attribute are made, at the depth in force,
+    // the first time it is sent, and only read where its bit is set.
+    std::bitset<256> styled_;
     std::array<std::string, 256> styles_;  // StyleSequence of each attribute
-    // The colours alone, where the style is nothing but colours; and each
-    // of the two alone, for a change of one of them.
+    // The colours alone, where the style is nothing but colours, else
+    // empty; and, only where that is not empty, each of the two alone, for
+    // a change of one of them.
     std::array<std::string, 256> colourChanges_;
     std::array<std::string, 256> foregroundChanges_;
     std::array<std::string, 256> backgroundChanges_;
 
+    // The terminal's size as last read (80 x 24 where it could not be read
+    // at the start).
     int columns_ = 1;
     int rows_ = 1;
-    std::vector<TScreenCell> shown_;  // what the terminal shows, as last handed over
+    // The cells of the frame last handed over, row after row as it came
+    // (shownColumns_ x shownRows_, both 0 before the first). While repaint_
+    // is not set, the terminal shows exactly those of them that lie within
+    // its size, but for one: the last cell, where writing it would scroll
+    // the screen, is never written and is kept as another character, so
+    // that it never counts as shown. While a frame is drawn, the rows that
+    // the terminal moved have moved here too, and the cells that came in
+    // are in unknown_.
+    std::vector<TScreenCell> shown_;
     int shownColumns_ = 0;
     int shownRows_ = 0;
-    bool repaint_ = true;  // the terminal's contents are unknown: draw everything
-    // The cells of each row that are unknown on the terminal (scrolled in),
-    // for this frame; and the rows' fingerprints, old and new.
+    // The terminal's contents are unknown (at the start, after the size
+    // changed, after a stop): the next frame sends every cell and trusts
+    // neither the cursor, nor the style, nor the cursor's state. A frame of
+    // another size than the last is drawn the same way.
+    bool repaint_ = true;
+    // For the frame being drawn alone, a span a row of the terminal: the
+    // cells unknown there (scrolled in; the whole row when everything is
+    // drawn), which go out whatever shown_ has.
     std::vector<TColumns> unknown_;
-    std::vector<uint64_t> shownRowHash_;  // of shown_, when shownHashed_
+    // The fingerprints of shown_'s rows within the terminal, over the
+    // columns that it and the frame both have (the corner cell counted as
+    // asked for). Valid only while shownHashed_: a frame that chose rows to
+    // move made them as rowHash_, its own rows' fingerprints, and kept
+    // them; a frame drawn whole, or on a terminal that cannot move rows,
+    // clears it. For another number of rows they are made again.
+    std::vector<uint64_t> shownRowHash_;
     std::vector<uint64_t> rowHash_;
     bool shownHashed_ = false;
-    // Kept from frame to frame for their room: the old rows by fingerprint
-    // (a hash table of the first row of each, and the next row of the same
-    // fingerprint), the votes for each shift, the changed cells of each
-    // column (a 16-bit count a column, four to a word).
-    std::vector<int> rowsByHash_;
-    std::vector<int> nextOfHash_;
-    std::vector<int> votes_;
-    std::vector<uint64_t> inPlaceAt_;
-    std::vector<uint64_t> afterAt_;
+    // Kept from frame to frame for their room alone.
+    TScrollRoom scrollRoom_;
     std::vector<TRun> runs_;  // of a screen drawn an attribute at a time
 
-    // The frame being sent, and where the terminal's cursor and style are.
+    // The frame being sent, one write; and where the terminal's cursor is,
+    // -1 where unknown (after a scrolling region is set, after the last
+    // column is written): the next cell then goes to an address, not a
+    // move from there.
     std::string out_;
-    int atX_ = -1;  // -1: unknown, move before writing
+    int atX_ = -1;
     int atY_ = -1;
-    int attr_ = -1;  // the attribute in force, -1 unknown
+    int attr_ = -1;  // the attribute whose style is in force, -1 unknown
 
+    // Where the program wants the cursor, put there at the end of a frame.
     int cursorX_ = 0;
     int cursorY_ = 0;
     bool cursorVisible_ = false;
-    int cursorState_ = -1;   // shown (1) or hidden (0) as last sent
+    int cursorState_ = -1;   // shown (1) or hidden (0) as last sent, -1 unknown
     bool endHeard_ = false;  // a wait has returned for the end of the input
 };

@@ -12,16 +12,20 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <climits>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <map>
+#include <random>
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "scratch_folder.h"
@@ -552,7 +556,10 @@ namespace {
 // driver sends: cursor moves, SGR, repeat (of a glyph written just before,
 // wrapping on as text does), scrolling region, left and right
 // margins (DECLRMM, then DECSLRM; CSI s saves the cursor without them),
-// index and reverse index, wrapping at the margin; skips the rest.
+// index and reverse index (by a count, or as line feed and ESC M),
+// wrapping at the margin. Modes, the cursor's shape and the character set
+// (shift in, as sgr0 sends it on vt100, linux and screen) change no cell;
+// anything else it notes as unknown and skips.
 class TReplayedScreen {
   public:
     TReplayedScreen(int columns, int rows)
@@ -579,6 +586,7 @@ class TReplayedScreen {
                 LineFeed();
                 ++i;
             } else if (c < 0x20) {
+                if (c != 0x0F) unknown_.insert("control " + std::to_string(c));
                 ++i;
             } else {
                 size_t length = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
@@ -598,6 +606,17 @@ class TReplayedScreen {
     bool ScrolledWithinMargins() const { return scrolledWithinMargins_; }
     // Whether CSI s ever saved the cursor, as it does without DECLRMM.
     bool SavedTheCursor() const { return savedTheCursor_; }
+    // The sequences and controls it did not know.
+    const std::set<std::string>& Unknown() const { return unknown_; }
+
+    // Rows top to bottom moved within columns left to right, up by lines
+    // (down for a negative count).
+    struct TMove {
+        int top, bottom, left, right, lines;
+    };
+    // The moves since the last call; a line at a time in one region and
+    // direction, one after the other, they count as one.
+    std::vector<TMove> TakeMoves() { return std::exchange(moves_, {}); }
 
   private:
     using TCell = std::pair<std::string, std::string>;
@@ -618,7 +637,10 @@ class TReplayedScreen {
             size_t end = s.find('\a', i);
             return end == std::string::npos ? s.size() : end + 1;
         }
-        if (s[i] != '[') return i + 1;
+        if (s[i] != '[') {
+            unknown_.insert(std::string("ESC ") + s[i]);
+            return i + 1;
+        }
         size_t end = s.find_first_not_of("0123456789;?", i + 1);
         if (end == std::string::npos) return s.size();
         const std::string params = s.substr(i + 1, end - i - 1);
@@ -636,6 +658,8 @@ class TReplayedScreen {
                 left_ = 0;
                 right_ = columns_ - 1;
             }
+            if (s[end] != 'h' && s[end] != 'l' && s[end] != 'c')
+                unknown_.insert("CSI " + params + s[end]);
             return end + 1;
         }
         switch (s[end]) {
@@ -684,7 +708,11 @@ class TReplayedScreen {
             case 'T':
                 ScrollDown(number(0, 1));
                 break;
+            case 'h':
+            case 'l':
+                break;
             default:
+                unknown_.insert("CSI " + params + s[end]);
                 break;
         }
         return end + 1;
@@ -749,9 +777,22 @@ class TReplayedScreen {
         }
     }
 
+    void RecordMove(int lines) {
+        if (!moves_.empty()) {
+            TMove& last = moves_.back();
+            if (last.top == top_ && last.bottom == bottom_ && last.left == left_ &&
+                last.right == right_ && (last.lines > 0) == (lines > 0)) {
+                last.lines += lines;
+                return;
+            }
+        }
+        moves_.push_back({top_, bottom_, left_, right_, lines});
+    }
+
     // Cells that come in are blank in no known style.
     void ScrollUp(int lines) {
         scrolledWithinMargins_ |= left_ > 0 || right_ < columns_ - 1;
+        RecordMove(lines);
         for (int k = 0; k < lines; ++k) {
             for (int y = top_; y < bottom_; ++y)
                 for (int x = left_; x <= right_; ++x) Cell(x, y) = Cell(x, y + 1);
@@ -760,6 +801,7 @@ class TReplayedScreen {
     }
     void ScrollDown(int lines) {
         scrolledWithinMargins_ |= left_ > 0 || right_ < columns_ - 1;
+        RecordMove(-lines);
         for (int k = 0; k < lines; ++k) {
             for (int y = bottom_; y > top_; --y)
                 for (int x = left_; x <= right_; ++x) Cell(x, y) = Cell(x, y - 1);
@@ -784,6 +826,8 @@ class TReplayedScreen {
     int left_ = 0, right_;
     std::string style_, last_;
     std::vector<TCell> cells_;
+    std::vector<TMove> moves_;
+    std::set<std::string> unknown_;
 };
 
 // Whether the bytes hold ESC [ digits ; final.
@@ -880,93 +924,368 @@ std::vector<std::string> FrameOutputs(TPtyChild& child, int frames) {
 // them), then the Primary Device Attributes that end the questions.
 constexpr const char* kMarginsAnswer = "\x1b[?69;2$y\x1b[?64;1;2;6;9;15;18;21;22c";
 
-// The frames through a driver on a pseudo-terminal, TMUX set to `tmux`
-// (unset for null), the terminal answering `answers`, and what the
-// terminal then shows, frame by frame.
-void ReplayFramesOnce(const char* tmux, const char* answers, bool repeatsWide, bool margins) {
+enum class TRepeats { kNone, kOneByteGlyphs, kAnyGlyph };
+
+// A terminal that frames are replayed on: its type (this machine's
+// terminfo entry), TMUX as tmux sets it for its panes (null: unset), what
+// it answers to the driver's questions, and what the driver makes of it.
+struct TReplayTerminal {
+    const char* term;
+    const char* tmux;
+    const char* answers;
+    term::ColourDepth depth;
+    TRepeats repeats;
+    bool margins;
+};
+
+constexpr TReplayTerminal kReplayTerminals[] = {
+    {"xterm-256color", nullptr, "", term::ColourDepth::kIndexed, TRepeats::kAnyGlyph, false},
+    {"xterm-256color", "/tmp/tmux-0/default,1,0", "", term::ColourDepth::kIndexed,
+     TRepeats::kOneByteGlyphs, false},
+    {"xterm-256color", nullptr, kMarginsAnswer, term::ColourDepth::kIndexed, TRepeats::kAnyGlyph,
+     true},
+    // Eight colours and rep.
+    {"xterm", nullptr, "", term::ColourDepth::kAnsi8, TRepeats::kAnyGlyph, false},
+    // No colours, no rep, no count for index and reverse index, delays.
+    {"vt100", nullptr, "", term::ColourDepth::kNone, TRepeats::kNone, false},
+    // Eight colours, no rep, no count for index and reverse index.
+    {"linux", nullptr, "", term::ColourDepth::kAnsi8, TRepeats::kNone, false},
+    // GNU screen: repeats nothing.
+    {"screen", nullptr, "", term::ColourDepth::kAnsi8, TRepeats::kNone, false},
+};
+
+std::string Describe(const TReplayTerminal& terminal) {
+    return std::string(terminal.term) + (terminal.tmux ? " inside tmux" : "") +
+           (terminal.margins ? " with left and right margins" : "");
+}
+
+TChildOptions ReplayOptions(const TReplayTerminal& terminal, int columns, int rows) {
+    TChildOptions options;
+    options.columns = columns;
+    options.rows = rows;
+    options.term = terminal.term;
+    options.tmux = terminal.tmux;
+    options.answers = terminal.answers;
+    return options;
+}
+
+// The replayed screen held to the frames handed over: after each frame's
+// bytes, every cell's glyph, and one style for each attribute, whichever
+// frame set it.
+class TReplayCheck {
+  public:
+    TReplayCheck(int columns, int rows) : screen_(columns, rows), columns_(columns), rows_(rows) {}
+
+    TReplayedScreen& Screen() { return screen_; }
+
+    testing::AssertionResult Shows(const std::string& bytes, const std::vector<TScreenCell>& cells,
+                                   int frame) {
+        screen_.Feed(bytes);
+        for (int y = 0; y < rows_; ++y) {
+            for (int x = 0; x < columns_; ++x) {
+                const TScreenCell cell = cells[static_cast<size_t>(y * columns_ + x)];
+                const std::string glyph = Utf8(Cp437Glyph(cell.ch));
+                const std::string& style = screen_.Style(x, y);
+                const std::string& known = styleOfAttr_.emplace(cell.attr, style).first->second;
+                if (screen_.Glyph(x, y) == glyph && style == known) continue;
+                return testing::AssertionFailure()
+                       << "frame " << frame << " at " << x << "," << y << ": "
+                       << testing::PrintToString(screen_.Glyph(x, y)) << " in " << style << ", not "
+                       << testing::PrintToString(glyph) << " in " << known;
+            }
+        }
+        return testing::AssertionSuccess();
+    }
+
+    // Attributes look alike exactly where their styles at the depth are
+    // alike: with colours, each looks its own.
+    void ExpectLooksAsAlikeAsStyles(term::ColourDepth depth) const {
+        const uint16_t mode = depth == term::ColourDepth::kNone ? smMono : smCO80;
+        for (const auto& [a, lookOfA] : styleOfAttr_)
+            for (const auto& [b, lookOfB] : styleOfAttr_)
+                EXPECT_EQ(lookOfA == lookOfB,
+                          StyleOfAttribute(a, mode, depth) == StyleOfAttribute(b, mode, depth))
+                    << "attributes " << int(a) << " and " << int(b);
+    }
+
+  private:
+    TReplayedScreen screen_;
+    int columns_, rows_;
+    std::map<uint8_t, std::string> styleOfAttr_;
+};
+
+// The frames through a driver on a pseudo-terminal, and what the terminal
+// then shows, frame by frame.
+void ReplayFramesOnce(const TReplayTerminal& terminal) {
     auto frames =
         ShowFrames(kReplayFrames, kReplayColumns, kReplayRows, ReplayFrame,
                    [](TTerminalDriver& driver, int frame) { driver.SetCursor(6, 2, frame == 4); });
-    TChildOptions options;
-    options.columns = kReplayColumns;
-    options.rows = kReplayRows;
-    options.tmux = tmux;
-    options.answers = answers;
-    TPtyChild child(options, frames);
+    TPtyChild child(ReplayOptions(terminal, kReplayColumns, kReplayRows), frames);
     ASSERT_TRUE(child.Started());
     ASSERT_EQ(child.ReportLine(), "done");
     const std::vector<std::string> outputs = FrameOutputs(child, kReplayFrames);
     ASSERT_EQ(outputs.size(), static_cast<size_t>(kReplayFrames));
 
-    TReplayedScreen screen(kReplayColumns, kReplayRows);
-    std::map<uint8_t, std::string> styleOfAttr;
+    TReplayCheck check(kReplayColumns, kReplayRows);
     bool scrolled = false, repeated = false, movedAlong = false;
     for (int frame = 0; frame < kReplayFrames; ++frame) {
         const std::string& bytes = outputs[static_cast<size_t>(frame)];
         scrolled |= frame > 0 && HasCsi(bytes, 'r');
         repeated |= HasCsi(bytes, 'b');
         movedAlong |= HasCsi(bytes, 'C');
-        screen.Feed(bytes);
-        const auto cells = ReplayFrame(frame);
-        for (int y = 0; y < kReplayRows; ++y) {
-            for (int x = 0; x < kReplayColumns; ++x) {
-                const TScreenCell cell = cells[static_cast<size_t>(y * kReplayColumns + x)];
-                ASSERT_EQ(screen.Glyph(x, y), Utf8(Cp437Glyph(cell.ch)))
-                    << "frame " << frame << " at " << x << "," << y;
-                // One attribute, one style, whichever frame set it.
-                auto [known, fresh] = styleOfAttr.emplace(cell.attr, screen.Style(x, y));
-                ASSERT_EQ(known->second, screen.Style(x, y))
-                    << "frame " << frame << " at " << x << "," << y;
-            }
-        }
+        ASSERT_TRUE(check.Shows(bytes, ReplayFrame(frame), frame));
     }
-    // Distinct attributes look distinct.
-    std::set<std::string> styles;
-    for (const auto& [attr, style] : styleOfAttr) styles.insert(style);
-    EXPECT_EQ(styles.size(), styleOfAttr.size());
+    check.ExpectLooksAsAlikeAsStyles(terminal.depth);
+    const TReplayedScreen& screen = check.Screen();
+    EXPECT_TRUE(screen.Unknown().empty()) << testing::PrintToString(screen.Unknown());
     // The cheap ways were taken, not only the plain one.
     EXPECT_TRUE(scrolled);
-    EXPECT_TRUE(repeated);
+    EXPECT_EQ(repeated, terminal.repeats != TRepeats::kNone);
     EXPECT_TRUE(movedAlong);
-    EXPECT_EQ(screen.RepeatedWide(), repeatsWide);
+    EXPECT_EQ(screen.RepeatedWide(), terminal.repeats == TRepeats::kAnyGlyph);
     // The first screen drew the desktop's rows as one repeat where the
     // terminal repeats its glyph.
-    EXPECT_EQ(screen.RepeatedAcrossRows(), repeatsWide);
+    EXPECT_EQ(screen.RepeatedAcrossRows(), terminal.repeats == TRepeats::kAnyGlyph);
     // Rows moved beside the desktop where the terminal has margins, and
     // never did CSI s save the cursor.
-    EXPECT_EQ(screen.ScrolledWithinMargins(), margins);
+    EXPECT_EQ(screen.ScrolledWithinMargins(), terminal.margins);
     EXPECT_FALSE(screen.SavedTheCursor());
-    EXPECT_EQ(child.Output().find("\x1b[?69h") != std::string::npos, margins);
+    EXPECT_EQ(child.Output().find("\x1b[?69h") != std::string::npos, terminal.margins);
     child.Type("q");
     child.Finish();
     // Margins are switched off again on the way out.
-    if (margins) {
+    if (terminal.margins) {
         EXPECT_GT(child.Output().rfind("\x1b[?69l"), child.Output().rfind("\x1b[?69h"));
     }
+}
+
+constexpr int kRandomColumns = 50;
+constexpr int kRandomRows = 18;
+constexpr int kRandomFrames = 300;
+constexpr uint32_t kRandomSeed = 1994;
+
+// A frame of the random sequence: its cells, the cursor, and the shift of
+// the window's text (> 0 up) where that is all that changed, else 0.
+struct TRandomFrame {
+    std::vector<TScreenCell> cells;
+    int shift = 0;
+    int cursorX = 0;
+    int cursorY = 0;
+    bool cursorShown = false;
+};
+
+// A tip window on the desktop between the menu bar and the status line:
+// framed, a line of text a row, a scroll bar, a shadow. Each frame scrolls
+// its text up or down by a line or two or by many, edits a line, moves or
+// resizes the window, changes the text's colours, marks a line, scrolls
+// and moves at once, or closes the window for a frame or a few (the
+// desktop alone).
+class TRandomSession {
+  public:
+    explicit TRandomSession(uint32_t seed) : random_(seed) {}
+
+    TRandomFrame Next() {
+        TRandomFrame frame;
+        const int textRows = height_ - 2;
+        const int action = open_ ? Pick(100) : 100;
+        if (action < 40) {
+            int lines = Pick(4) == 0 ? 1 + Pick(textRows + 2) : 1 + Pick(2);
+            if (Pick(2) == 0) lines = std::max(-lines, -first_);
+            first_ += lines;
+            if (open_) frame.shift = lines;
+        } else if (action < 52) {
+            edits_[first_ + Pick(textRows)] = Text(random_);
+        } else if (action < 64) {
+            MoveBy(Pick(7) - 3, Pick(5) - 2);
+        } else if (action < 70) {
+            width_ = std::clamp(width_ + Pick(9) - 4, 24, 40);
+            height_ = std::clamp(height_ + Pick(5) - 2, 10, 14);
+            MoveBy(0, 0);
+        } else if (action < 78) {
+            constexpr uint8_t kTextAttributes[] = {0x1E, 0x17, 0x70, 0x3F};
+            textAttr_ = kTextAttributes[Pick(4)];
+        } else if (action < 86) {
+            marked_ = Pick(3) == 0 ? -1 : first_ + Pick(textRows);
+        } else if (action < 92) {
+            open_ = false;
+        } else if (action < 100) {
+            first_ += 1 + Pick(3);
+            MoveBy(Pick(3) - 1, Pick(3) - 1);
+        } else {
+            open_ = Pick(2) == 0;  // the desktop alone for a frame or a few
+        }
+        frame.cells = Draw();
+        frame.cursorShown = open_ && Pick(3) == 0;
+        frame.cursorX = x_ + 1 + Pick(width_ - 2);
+        frame.cursorY = y_ + 1 + Pick(height_ - 2);
+        return frame;
+    }
+
+  private:
+    int Pick(int count) { return static_cast<int>(random_() % static_cast<uint32_t>(count)); }
+
+    // Within the desktop, its shadow too.
+    void MoveBy(int columns, int rows) {
+        x_ = std::clamp(x_ + columns, 0, kRandomColumns - width_ - 1);
+        y_ = std::clamp(y_ + rows, 1, kRandomRows - 2 - height_);
+    }
+
+    // Letters and now and then a space, 12 to 26 of them: lines that differ.
+    template <typename Random>
+    static std::string Text(Random& random) {
+        std::string text(12 + random() % 15, ' ');
+        for (char& c : text)
+            if (random() % 6 != 0) c = static_cast<char>('a' + random() % 26);
+        return text;
+    }
+
+    std::string Line(int line) const {
+        if (auto edited = edits_.find(line); edited != edits_.end()) return edited->second;
+        std::minstd_rand random(static_cast<uint32_t>(line) + 1);
+        return Text(random);
+    }
+
+    std::vector<TScreenCell> Draw() const {
+        std::vector<TScreenCell> cells(kRandomColumns * kRandomRows, TScreenCell{0xB0, 0x17});
+        const auto put = [&](int x, int y, uint8_t ch, uint8_t attr) {
+            cells[static_cast<size_t>(y * kRandomColumns + x)] = {ch, attr};
+        };
+        const auto shade = [&](int x, int y) {
+            cells[static_cast<size_t>(y * kRandomColumns + x)].attr = 0x08;
+        };
+        const auto write = [&](int x, int y, const std::string& text, int width, uint8_t attr) {
+            for (int i = 0; i < width; ++i)
+                put(x + i, y,
+                    i < static_cast<int>(text.size()) ? text[static_cast<size_t>(i)] : ' ', attr);
+        };
+        write(0, 0, " File  Tips  Window", kRandomColumns, 0x70);
+        write(0, kRandomRows - 1, " F1 Help  Alt-X Exit", kRandomColumns, 0x70);
+        if (!open_) return cells;
+        const int right = x_ + width_ - 1, bottom = y_ + height_ - 1;
+        for (int x = x_; x <= right; ++x) {
+            put(x, y_, 0xCD, 0x1F);
+            put(x, bottom, 0xCD, 0x1F);
+        }
+        put(x_, y_, 0xC9, 0x1F);
+        put(right, y_, 0xBB, 0x1F);
+        put(x_, bottom, 0xC8, 0x1F);
+        put(right, bottom, 0xBC, 0x1F);
+        write(x_ + 3, y_, " A tip ", 7, 0x1F);
+        const int textRows = height_ - 2;
+        for (int row = 0; row < textRows; ++row) {
+            const int y = y_ + 1 + row, line = first_ + row;
+            put(x_, y, 0xBA, 0x1F);
+            write(x_ + 1, y, Line(line), width_ - 2, line == marked_ ? 0x4F : textAttr_);
+            put(right, y, row == first_ % textRows ? 0xFE : 0xB1, 0x31);
+        }
+        for (int y = y_ + 1; y <= bottom + 1; ++y) shade(right + 1, y);
+        for (int x = x_ + 1; x <= right; ++x) shade(x, bottom + 1);
+        return cells;
+    }
+
+    std::mt19937 random_;
+    int x_ = 6, y_ = 2, width_ = 30, height_ = 12;
+    int first_ = 0;  // the line in the first row of text
+    uint8_t textAttr_ = 0x1E;
+    int marked_ = -1;  // a line shown as a match
+    bool open_ = true;
+    std::map<int, std::string> edits_;
+};
+
+// The first to the last of the rows that differ between two frames.
+TRows RowsThatDiffer(const std::vector<TScreenCell>& before,
+                     const std::vector<TScreenCell>& after) {
+    TRows rows{kRandomRows, -1};
+    for (int y = 0; y < kRandomRows; ++y) {
+        const auto from = static_cast<ptrdiff_t>(y * kRandomColumns);
+        if (std::equal(before.begin() + from, before.begin() + from + kRandomColumns,
+                       after.begin() + from))
+            continue;
+        rows.top = std::min(rows.top, y);
+        rows.bottom = y;
+    }
+    return rows;
+}
+
+// The random frames through a driver on a pseudo-terminal: what the
+// terminal shows after each, and the rows it moved.
+void ReplayRandomFrames(const TReplayTerminal& terminal, const std::vector<TRandomFrame>& frames) {
+    const int count = static_cast<int>(frames.size());
+    const auto cellsOf = [&](int frame) { return frames[static_cast<size_t>(frame)].cells; };
+    const auto cursorOf = [&](TTerminalDriver& driver, int frame) {
+        const TRandomFrame& f = frames[static_cast<size_t>(frame)];
+        driver.SetCursor(f.cursorX, f.cursorY, f.cursorShown);
+    };
+    TPtyChild child(ReplayOptions(terminal, kRandomColumns, kRandomRows),
+                    ShowFrames(count, kRandomColumns, kRandomRows, cellsOf, cursorOf));
+    ASSERT_TRUE(child.Started());
+    ASSERT_EQ(child.ReportLine(), "done");
+    const std::vector<std::string> outputs = FrameOutputs(child, count);
+    ASSERT_EQ(outputs.size(), frames.size());
+    TReplayCheck check(kRandomColumns, kRandomRows);
+    for (int f = 0; f < count; ++f) {
+        const TRandomFrame& frame = frames[static_cast<size_t>(f)];
+        ASSERT_TRUE(check.Shows(outputs[static_cast<size_t>(f)], frame.cells, f));
+        const auto moves = check.Screen().TakeMoves();
+        if (f == 0) {
+            EXPECT_TRUE(moves.empty());
+            continue;
+        }
+        // Only rows that changed move, and rows moved for a scroll of the
+        // text move by its lines.
+        const TRows changed = RowsThatDiffer(frames[static_cast<size_t>(f) - 1].cells, frame.cells);
+        for (const auto& move : moves) {
+            EXPECT_TRUE(move.top >= changed.top && move.bottom <= changed.bottom)
+                << "frame " << f << ": rows " << move.top << " to " << move.bottom
+                << " moved, rows " << changed.top << " to " << changed.bottom << " changed";
+            if (frame.shift != 0) {
+                EXPECT_EQ(move.lines, frame.shift) << "frame " << f;
+            }
+        }
+        // A line's scroll of eight rows of text or more is always worth
+        // moving them.
+        if (std::abs(frame.shift) == 1) {
+            EXPECT_EQ(moves.size(), 1u) << "frame " << f;
+        }
+    }
+    check.ExpectLooksAsAlikeAsStyles(terminal.depth);
+    EXPECT_TRUE(check.Screen().Unknown().empty())
+        << testing::PrintToString(check.Screen().Unknown());
+    child.Type("q");
+    child.Finish();
 }
 
 }  // namespace
 
 // Frame after frame, the terminal shows exactly the cells handed over,
-// however the driver got them there (moved rows, repeats, changed cells).
-// The desktop's glyph takes three bytes: a terminal repeats it, tmux would
-// not. A terminal that says it has left and right margins gets the rows
-// moved within the window's columns.
+// however the driver got them there (moved rows, repeats, changed cells),
+// on each terminal of the table, and nothing is sent that the replayed
+// screen does not know. The desktop's glyph takes three bytes: a terminal
+// repeats it, tmux would not. A terminal that says it has left and right
+// margins gets the rows moved within the window's columns.
 TEST(TerminalDriver, ChangedFramesReproduceTheScreenExactly) {
-    struct Case {
-        const char* what;
-        const char* tmux;
-        const char* answers;
-        bool repeatsWide;
-        bool margins;
-    } cases[] = {
-        {"on the terminal itself", nullptr, "", true, false},
-        {"inside tmux", "/tmp/tmux-0/default,1,0", "", false, false},
-        {"with left and right margins", nullptr, kMarginsAnswer, true, true},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        ReplayFramesOnce(c.tmux, c.answers, c.repeatsWide, c.margins);
+    for (const TReplayTerminal& terminal : kReplayTerminals) {
+        SCOPED_TRACE(Describe(terminal));
+        ReplayFramesOnce(terminal);
+    }
+}
+
+// The same for a long sequence of random frames, on each terminal with
+// and without left and right margins; and the rows that the terminal moved
+// are rows that changed, moved by as many lines as the text scrolled.
+TEST(TerminalDriver, RandomFramesReproduceTheScreenExactly) {
+    std::vector<TRandomFrame> frames;
+    TRandomSession session(kRandomSeed);
+    for (int f = 0; f < kRandomFrames; ++f) frames.push_back(session.Next());
+    for (const TReplayTerminal& plain : kReplayTerminals) {
+        if (plain.margins) continue;
+        TReplayTerminal withMargins = plain;
+        withMargins.answers = kMarginsAnswer;
+        withMargins.margins = true;
+        for (const TReplayTerminal& terminal : {plain, withMargins}) {
+            SCOPED_TRACE(Describe(terminal));
+            ReplayRandomFrames(terminal, frames);
+        }
     }
 }
 

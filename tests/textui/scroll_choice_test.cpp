@@ -1,0 +1,167 @@
+#include "textui/scroll_choice.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+void PrintTo(const TRows& rows, std::ostream* out) {
+    *out << "rows " << rows.top << " to " << rows.bottom;
+}
+
+void PrintTo(const TColumns& columns, std::ostream* out) {
+    *out << "columns " << columns.first << " to " << columns.last;
+}
+
+namespace {
+
+// A frame of rows given as text, a cell a character, all in one attribute;
+// the first `width` cells of each row count (all of them for 0).
+class TTextFrame {
+  public:
+    TTextFrame(const std::vector<std::string>& rows, int width) {
+        stride_ = rows.front().size();
+        width_ = width > 0 ? width : static_cast<int>(stride_);
+        for (const std::string& row : rows)
+            for (char c : row) cells_.push_back({static_cast<uint8_t>(c), 0x17});
+        FingerprintRows(cells_.data(), stride_, width_, static_cast<int>(rows.size()), prints_);
+    }
+
+    TFrameRows Rows() const { return {cells_.data(), stride_, width_, prints_.data()}; }
+    // The same rows with every fingerprint alike, as if they all collided.
+    TFrameRows RowsWithAlikePrints() {
+        alike_.assign(prints_.size(), 0);
+        return {cells_.data(), stride_, width_, alike_.data()};
+    }
+
+  private:
+    size_t stride_ = 0;
+    int width_ = 0;
+    std::vector<TScreenCell> cells_;
+    std::vector<uint64_t> prints_;
+    std::vector<uint64_t> alike_;
+};
+
+}  // namespace
+
+// What the terminal showed and what it is to show, and the choice: the
+// rows that changed, the shift of them (> 0 up), whether moving them
+// across the whole width pays, and the columns to move them within where
+// the terminal has margins (none: draw in place).
+TEST(ScrollChoice, ChoosesTheBlockTheShiftAndTheColumns) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> before, after;
+        TRows changed = {};
+        int shift = 0;
+        bool pays = false;
+        TColumns columns = {};
+        int width = 0;
+    } cases[] = {
+        {"no change", {"aaaa", "bbbb", "cccc", "dddd"}, {"aaaa", "bbbb", "cccc", "dddd"}, {}},
+        {"one row changed", {"aaaa", "bbbb", "cccc"}, {"aaaa", "bxbb", "cccc"}, {1, 1}},
+        {"changes past the terminal's width do not count",
+         {"aaaa1", "bbbb1", "cccc1", "dddd1"},
+         {"aaaa2", "bbbb2", "cccc2", "dddd2"},
+         {},
+         0,
+         false,
+         {},
+         4},
+        {"scrolled up by 1",
+         {"aaaa", "bbbb", "cccc", "dddd", "eeee", "ffff"},
+         {"bbbb", "cccc", "dddd", "eeee", "ffff", "gggg"},
+         {0, 5},
+         1,
+         true,
+         {0, 3}},
+        {"scrolled up by 3",
+         {"aaaa", "bbbb", "cccc", "dddd", "eeee", "ffff", "gggg", "hhhh"},
+         {"dddd", "eeee", "ffff", "gggg", "hhhh", "iiii", "jjjj", "kkkk"},
+         {0, 7},
+         3,
+         true,
+         {0, 3}},
+        {"scrolled down by 2",
+         {"aaaa", "bbbb", "cccc", "dddd", "eeee", "ffff"},
+         {"xxxx", "yyyy", "aaaa", "bbbb", "cccc", "dddd"},
+         {0, 5},
+         -2,
+         true,
+         {0, 3}},
+        {"scrolled up by 1, a row inside the block changed besides",
+         {"aaaa", "bbbb", "cccc", "dddd", "eeee", "ffff"},
+         {"bbbb", "cccc", "xxxx", "eeee", "ffff", "gggg"},
+         {0, 5},
+         1,
+         true,
+         {0, 3}},
+        {"rows moved up by 1, but more of them right where they were",
+         {"aaaa", "bbbb", "cccc", "dddd", "eeee", "ffff", "gggg"},
+         {"bbbb", "cccc", "dddd", "dddd", "eeee", "yyyy", "gggg"},
+         {0, 5}},
+        // The desktop's rows are alike and vote for every shift between
+        // them; the window's rows outvote them. Across the whole width the
+        // rows that come in cost as much as drawing the window's text in
+        // place; within its columns they cost less.
+        {"a window moved down by 2 on the desktop",
+         {"........", "..aaaa..", "..bbbb..", "..cccc..", "........", "........", "........"},
+         {"........", "........", "........", "..aaaa..", "..bbbb..", "..cccc..", "........"},
+         {1, 5},
+         -2,
+         false,
+         {2, 5}},
+        // Where the desktop's rows are the most, their shift brings the
+        // most rows right.
+        {"the desktop's rows outnumber the window's",
+         {"aaaaaa", "bbbbbb", "......", "......", "......", "......"},
+         {"......", "......", "......", "......", "aaaaaa", "bbbbbb"},
+         {0, 5},
+         2,
+         true,
+         {0, 5}},
+        // Of shifts that tie, the one furthest down.
+        {"the upper rows moved up by 1, as many lower ones down by 1",
+         {"aaaa", "bbbb", "cccc", "dddd", "eeee", "ffff", "gggg", "hhhh"},
+         {"bbbb", "cccc", "dddd", "xxxx", "yyyy", "eeee", "ffff", "gggg"},
+         {0, 7},
+         -1,
+         true,
+         {0, 3}},
+        {"a move that does not pay: each row differs in one cell in place",
+         {"xxxa", "xxxb", "xxxc", "xxxd", "xxxe", "xxxf"},
+         {"xxxb", "xxxc", "xxxd", "xxxe", "xxxf", "xxxg"},
+         {0, 5},
+         1,
+         false,
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const TTextFrame before(c.before, c.width), after(c.after, c.width);
+        const int rows = static_cast<int>(c.after.size());
+        TScrollRoom room;
+        const TRows changed = ChangedRows(after.Rows(), before.Rows(), rows);
+        EXPECT_EQ(changed, c.changed);
+        const int shift = BestShift(after.Rows(), before.Rows(), changed, room);
+        EXPECT_EQ(shift, c.shift);
+        if (shift == 0) continue;
+        EXPECT_EQ(MovePays(after.Rows(), before.Rows(), changed, shift), c.pays);
+        EXPECT_EQ(ColumnsToMove(after.Rows(), before.Rows(), changed, shift, room), c.columns);
+    }
+}
+
+// Fingerprints only find the candidates: rows whose prints collide but
+// whose cells differ neither hide a change nor bring a move.
+TEST(ScrollChoice, RowsCountOnlyWhenTheirCellsAreTheSame) {
+    TTextFrame before({"aaaa", "bbbb", "cccc", "dddd", "eeee", "ffff"}, 0);
+    TTextFrame after({"aaaa", "cccc", "dddd", "eeee", "ffff", "gggg"}, 0);
+    const TFrameRows now = after.RowsWithAlikePrints(), shown = before.RowsWithAlikePrints();
+    const TRows changed = ChangedRows(now, shown, 6);
+    EXPECT_EQ(changed, (TRows{1, 5}));
+    TScrollRoom room;
+    EXPECT_EQ(BestShift(now, shown, changed, room), 0);
+    // With their own prints the move is found.
+    EXPECT_EQ(BestShift(after.Rows(), before.Rows(), changed, room), 1);
+}
