@@ -48,15 +48,6 @@ bool TDisplay::Paints(const TRect& area) const {
     return !r.Empty();
 }
 
-bool TDisplay::PaintsOnlyWithin(const TRect& area, const TRect& clip) const {
-    TRect painted = painting_;
-    painted.Intersect(clip);
-    if (painted.Empty()) return true;
-    TRect inside = painted;
-    inside.Intersect(area);
-    return inside == painted;
-}
-
 void TDisplay::Blank(const TRect& area) {
     // The first row a cell at a time no more: what is filled is copied on;
     // the other rows are copies of it.
@@ -80,7 +71,9 @@ void TDisplay::Repaint(TView& root) {
     if (!area.Empty()) {
         painting_ = area;
         try {
-            Blank(area);
+            // Where the views cover the screen, nothing of the blank would
+            // be left.
+            if (!root.GetState(sfVisible) || !root.PaintsEveryCell()) Blank(area);
             if (root.GetState(sfVisible)) root.Draw();
             painting_ = Screen();
             if (driver_.ChecksRepaints() && area != Screen()) CheckAgainstWholeRepaint(root, area);

@@ -38,8 +38,8 @@ class TDisplay {
     void Repaint(TView& root);
     // Whether a view's area on the screen is painted in this repaint.
     bool Paints(const TRect& area) const;
-    // Whether all that is painted in this repaint within clip lies in area.
-    bool PaintsOnlyWithin(const TRect& area, const TRect& clip) const;
+    // What this repaint writes: the rest of the screen is kept.
+    const TRect& Painting() const { return painting_; }
 
     // For views while they paint: one cell, clipped to the screen and to clip.
     void Put(int x, int y, TScreenCell cell, const TRect& clip);

@@ -134,32 +134,64 @@ void TGroup::DrawSubView(TView* view) {
     }
 }
 
-void TGroup::Draw() {
-    // From the frontmost subview that covers all that is painted here on:
-    // what lies behind it would be painted over.
-    size_t from = views_.size();
-    const TDisplay* d = TDisplay::Active();
-    const TRect clip = GetClipRect();
-    for (size_t i = 0; d && i < views_.size(); ++i) {
-        const TView* v = views_[i];
-        if (v->GetState(sfVisible) && v->PaintsEveryCell() &&
-            d->PaintsOnlyWithin(v->GetClipRect(), clip)) {
-            from = i + 1;
-            break;
+namespace {
+// What is left of area once cover is taken from it, where that is a
+// rectangle: all of it, a strip along an edge, or nothing.
+TRect Uncovered(TRect area, const TRect& cover) {
+    if (area.Empty()) return area;
+    TRect common = area;
+    common.Intersect(cover);
+    if (common.Empty()) return area;
+    if (common == area) return TRect();
+    const bool wholeHeight = common.a.y == area.a.y && common.b.y == area.b.y;
+    const bool wholeWidth = common.a.x == area.a.x && common.b.x == area.b.x;
+    if (wholeHeight && common.a.x == area.a.x)
+        area.a.x = common.b.x;
+    else if (wholeHeight && common.b.x == area.b.x)
+        area.b.x = common.a.x;
+    else if (wholeWidth && common.a.y == area.a.y)
+        area.a.y = common.b.y;
+    else if (wholeWidth && common.b.y == area.b.y)
+        area.b.y = common.a.y;
+    return area;
+}
+}  // namespace
+
+// The subviews that paint every cell, taken from area front to back until
+// nothing of it is left or none takes more: the deepest one that took
+// part, or -1 where something is left.
+int TGroup::DeepestCover(TRect area, bool onScreen) const {
+    int deepest = -1;
+    for (bool took = true; took && !area.Empty();) {
+        took = false;
+        for (size_t i = 0; i < views_.size() && !area.Empty(); ++i) {
+            const TView* v = views_[i];
+            if (!v->GetState(sfVisible) || !v->PaintsEveryCell()) continue;
+            const TRect left = Uncovered(area, onScreen ? v->GetClipRect() : v->GetBounds());
+            if (left == area) continue;
+            area = left;
+            took = true;
+            deepest = std::max(deepest, static_cast<int>(i));
         }
+    }
+    return area.Empty() ? deepest : -1;
+}
+
+void TGroup::Draw() {
+    // Nothing behind the subviews that cover all that is painted here
+    // would show.
+    size_t from = views_.size();
+    if (const TDisplay* d = TDisplay::Active()) {
+        TRect painted = d->Painting();
+        painted.Intersect(GetClipRect());
+        if (const int deepest = DeepestCover(painted, true); deepest >= 0)
+            from = static_cast<size_t>(deepest) + 1;
     }
     while (from > 0) DrawSubView(views_[--from]);
 }
 
 bool TGroup::PaintsEveryCell() const {
-    const TRect extent = GetExtent();
-    for (const TView* v : views_) {
-        if (!v->GetState(sfVisible) || !v->PaintsEveryCell()) continue;
-        TRect covered = v->GetBounds();
-        covered.Intersect(extent);
-        if (covered == extent) return true;
-    }
-    return false;
+    return DeepestCover(GetExtent(), false) >= 0;
 }
 
 TView* TGroup::FocusedView() {

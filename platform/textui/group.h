@@ -76,6 +76,7 @@ class TGroup : public TView {
     void DrawSubView(TView* view);
 
   private:
+    int DeepestCover(TRect area, bool onScreen) const;
     void FocusView(TView* view, bool enable);
     void SelectView(TView* view, bool enable);
     std::vector<TView*> views_;

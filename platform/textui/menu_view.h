@@ -70,6 +70,7 @@ class TMenuBar : public TMenuView {
     ~TMenuBar() override;
 
     void Draw() override;
+    bool PaintsEveryCell() const override { return size.y <= 1; }
     TRect GetItemRect(const TMenuItem* item) const override;
     void HandleEvent(TEvent& event) override;
     // Places the open boxes again, for the owner's new size.

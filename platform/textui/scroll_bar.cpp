@@ -44,7 +44,7 @@ void TScrollBar::Draw() {
     if (len > 1) b.MoveChar(len - 1, chars[1], arrows, 1);
     if (len > 2) b.MoveChar(ThumbPos(), chars[3], thumb, 1);
     if (Vertical())
-        for (int i = 0; i < len; ++i) WriteBuf(0, i, 1, 1, b.Data() + i);
+        WriteBuf(0, 0, 1, len, b.Data());  // a row a cell
     else
         WriteLine(0, 0, len, 1, b);
 }

@@ -17,6 +17,7 @@ class TScrollBar : public TView {
     int arStep = 1;
 
     void Draw() override;
+    bool PaintsEveryCell() const override { return Vertical() || size.y == 1; }
     TPalette* GetPalette() const override;
     void HandleEvent(TEvent& event) override;
     // Tells the owner that the value changed.

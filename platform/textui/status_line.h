@@ -36,6 +36,7 @@ class TStatusLine : public TView {
     TStatusItem* items = nullptr;  // of the definition in force
 
     void Draw() override;
+    bool PaintsEveryCell() const override { return size.y <= 1; }
     TPalette* GetPalette() const override;
     void HandleEvent(TEvent& event) override;
     // Picks the definition for the help context of the view in front.

@@ -194,10 +194,41 @@ bool TTerminalDriver::FollowWindowSize() {
 }
 
 void TTerminalDriver::Show(const TScreenCell* cells, int columns, int rows) {
+    ShowChanged(cells, columns, rows, TRect(0, 0, columns, rows));
+}
+
+void TTerminalDriver::ShowChanged(const TScreenCell* cells, int columns, int rows,
+                                  const TRect& changed) {
     if (cells == nullptr || columns <= 0 || rows <= 0) return;
+    const TRect frame(0, 0, columns, rows);
     bool everything = repaint_ || columns != shownColumns_ || rows != shownRows_;
+    changed_ = everything ? frame : changed;
+    changed_.Intersect(frame);
+    if (changed_.Empty()) changed_ = TRect();
+    partFingerprinted_ = false;
     Draw(cells, columns, rows, everything);
-    shown_.assign(cells, cells + static_cast<size_t>(columns) * static_cast<size_t>(rows));
+    KeepShown(cells, columns, rows);
+    // The part's fingerprints are shown_'s now, unless the corner cell,
+    // kept as another character, lies in it.
+    const bool corner = changed_.Contains({columns_ - 1, rows_ - 1});
+    partHashed_ = partFingerprinted_ && !corner ? changed_ : TRect();
+}
+
+void TTerminalDriver::KeepShown(const TScreenCell* cells, int columns, int rows) {
+    const size_t count = static_cast<size_t>(columns) * static_cast<size_t>(rows);
+    if (changed_ == TRect(0, 0, columns, rows) || shown_.size() != count) {
+        shown_.assign(cells, cells + count);
+    } else {
+        // Elsewhere the cells are those of the last frame, as shown_ has them.
+        for (int y = 0; y < rows; ++y) {
+            const TColumns looked = ColumnsToLookAt(y, columns);
+            if (looked.Empty()) continue;
+            const size_t at = static_cast<size_t>(y) * static_cast<size_t>(columns) +
+                              static_cast<size_t>(looked.first);
+            std::copy(cells + at, cells + at + (looked.last - looked.first + 1),
+                      shown_.begin() + static_cast<ptrdiff_t>(at));
+        }
+    }
     shownColumns_ = columns;
     shownRows_ = rows;
     // The last cell, left out where writing it would scroll the screen,
@@ -222,8 +253,15 @@ void TTerminalDriver::Draw(const TScreenCell* cells, int columns, int rows, bool
     int visibleRows = std::min(rows, rows_);
     unknown_.assign(static_cast<size_t>(visibleRows),
                     everything ? TColumns{0, visibleColumns - 1} : TColumns{});
+    movedRows_ = TRows{};
+    movedColumns_ = TColumns{};
     rowHash_.clear();
-    if (!everything) ScrollWhereRowsMoved(cells, columns, visibleRows);
+    if (!everything) {
+        if (margins_ && changed_ != TRect(0, 0, columns, rows))
+            ScrollWithinChanged(cells, columns, visibleRows);
+        else
+            ScrollWhereRowsMoved(cells, columns, visibleRows);
+    }
     // Only hashed rows can be trusted for the next frame.
     shownHashed_ = !rowHash_.empty();
     if (shownHashed_) shownRowHash_.swap(rowHash_);
@@ -240,18 +278,23 @@ void TTerminalDriver::Draw(const TScreenCell* cells, int columns, int rows, bool
 void TTerminalDriver::DrawRows(const TScreenCell* cells, int columns, int visibleColumns,
                                int visibleRows) {
     for (int y = 0; y < visibleRows; ++y) {
+        const TColumns looked = ColumnsToLookAt(y, visibleColumns);
+        if (looked.Empty()) continue;
+        const int lookedEnd = looked.last + 1;
         const size_t row = static_cast<size_t>(y) * static_cast<size_t>(columns);
         const TColumns unknown = unknown_[static_cast<size_t>(y)];
         const TScreenCell* now = cells + row;
         const TScreenCell* shown = shown_.data() + row;
-        if (unknown.Empty() && SameCells(now, shown, visibleColumns)) continue;
+        if (unknown.Empty() &&
+            SameCells(now + looked.first, shown + looked.first, lookedEnd - looked.first))
+            continue;
         const auto known = [&](int x) { return x < unknown.first || x > unknown.last; };
-        for (int x = 0; x < visibleColumns;) {
+        for (int x = looked.first; x < lookedEnd;) {
             const TScreenCell cell = now[x];
             if (known(x) && cell == shown[x]) {
                 // What is shown is known up to the unknown cells, if any
                 // lie ahead.
-                const int knownUntil = x < unknown.first ? unknown.first : visibleColumns;
+                const int knownUntil = x < unknown.first ? unknown.first : lookedEnd;
                 const int past = PassUnchanged(now, shown, x, y, knownUntil);
                 // Unless a gap was written, the unchanged cells are passed whole.
                 x = past == x + 1 ? FirstDifference(now, shown, past, knownUntil) : past;
@@ -401,6 +444,59 @@ void TTerminalDriver::ScrollWhereRowsMoved(const TScreenCell* cells, int columns
 // columns given, on the terminal and in what it shows; the cells that come
 // in are unknown. Columns narrower than the screen need left and right
 // margins.
+// Where the display said which part changed, rows move within margins and
+// the choice looks at that part alone: beside it the two frames are the
+// same, so a move within its columns never costs more than one across
+// them.
+void TTerminalDriver::ScrollWithinChanged(const TScreenCell* cells, int columns, int visibleRows) {
+    if (terminal_.scrollRegion.empty()) return;
+    if (terminal_.scrollForward.empty() || terminal_.scrollReverse.empty()) return;
+    const int width = std::min(columns, columns_);
+    const int top = changed_.a.y, left = changed_.a.x;
+    const int rows = std::min(changed_.b.y, visibleRows) - top;
+    const int partWidth = std::min(changed_.b.x, width) - left;
+    if (rows < 3 || partWidth <= 0) return;
+    const auto stride = static_cast<size_t>(columns);
+    const size_t at = static_cast<size_t>(top) * stride + static_cast<size_t>(left);
+    // The same part as the last frame's: what it shows now are the cells
+    // that frame handed over, fingerprinted then.
+    if (partHashed_ == changed_ && partHash_.size() == static_cast<size_t>(rows))
+        partShownHash_.swap(partHash_);
+    else
+        FingerprintRows(shown_.data() + at, stride, partWidth, rows, partShownHash_);
+    FingerprintRows(cells + at, stride, partWidth, rows, partHash_);
+    partFingerprinted_ = true;
+    const TFrameRows now{cells + at, stride, partWidth, partHash_.data()};
+    const TFrameRows shown{shown_.data() + at, stride, partWidth, partShownHash_.data()};
+    const TRows block = ChangedRows(now, shown, rows);
+    const int lines = BestShift(now, shown, block, scrollRoom_);
+    if (lines == 0) return;
+    TColumns within = ColumnsToMove(now, shown, block, lines, scrollRoom_);
+    if (within.Empty()) return;
+    within.first += left;
+    within.last += left;
+    if (within == TColumns{0, width - 1}) within = TColumns{0, columns_ - 1};
+    Scroll(block.top + top, block.bottom + top, lines, within);
+}
+
+TColumns TTerminalDriver::ColumnsToLookAt(int y, int width) const {
+    TColumns looked;
+    const auto add = [&](TColumns more) {
+        if (more.Empty()) return;
+        if (looked.Empty()) {
+            looked = more;
+            return;
+        }
+        looked.first = std::min(looked.first, more.first);
+        looked.last = std::max(looked.last, more.last);
+    };
+    if (y >= changed_.a.y && y < changed_.b.y) add(TColumns{changed_.a.x, changed_.b.x - 1});
+    if (static_cast<size_t>(y) < unknown_.size()) add(unknown_[static_cast<size_t>(y)]);
+    if (y >= movedRows_.top && y <= movedRows_.bottom) add(movedColumns_);
+    looked.last = std::min(looked.last, width - 1);
+    return looked;
+}
+
 void TTerminalDriver::Scroll(int top, int bottom, int lines, TColumns within) {
     const int count = std::abs(lines);
     const bool margins = within.first > 0 || within.last < columns_ - 1;
@@ -431,6 +527,8 @@ void TTerminalDriver::Scroll(int top, int bottom, int lines, TColumns within) {
         return shown_.begin() + static_cast<ptrdiff_t>(y * shownColumns_ + x);
     };
     within.last = std::min(within.last, shownColumns_ - 1);
+    movedRows_ = TRows{top, bottom};
+    movedColumns_ = within;
     const ptrdiff_t width = within.last - within.first + 1;
     const auto move = [&](int to, int from) {
         std::copy(cell(from, within.first), cell(from, within.first) + width,

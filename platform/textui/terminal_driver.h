@@ -63,6 +63,10 @@ class TTerminalDriver final : public TScreenDriver {
     uint16_t ScreenMode() const override { return screenMode_; }
 
     void Show(const TScreenCell* cells, int columns, int rows) override;
+    // Only the rows and columns of `changed`, and those that rows moved by
+    // the terminal touch, are compared and sent.
+    void ShowChanged(const TScreenCell* cells, int columns, int rows,
+                     const TRect& changed) override;
     void SetCursor(int x, int y, bool visible) override;
     // A negative timeout waits without limit.
     bool WaitEvent(int timeoutMs, TDriverEvent& event) override;
@@ -91,12 +95,16 @@ class TTerminalDriver final : public TScreenDriver {
     };
 
     void Draw(const TScreenCell* cells, int columns, int rows, bool everything);
+    void KeepShown(const TScreenCell* cells, int columns, int rows);
+    // The columns of row y that the frame being drawn looks at.
+    TColumns ColumnsToLookAt(int y, int visibleColumns) const;
     void DrawRows(const TScreenCell* cells, int columns, int visibleColumns, int visibleRows);
     void DrawEverything(const TScreenCell* cells, int columns, int visibleColumns, int visibleRows);
     void DrawByAttribute(const TScreenCell* cells, int columns, int visibleColumns,
                          int visibleRows);
     void PutRows(int y, int rows, TScreenCell cell);
     void ScrollWhereRowsMoved(const TScreenCell* cells, int columns, int visibleRows);
+    void ScrollWithinChanged(const TScreenCell* cells, int columns, int visibleRows);
     void Scroll(int top, int bottom, int lines, TColumns within);
     int PassUnchanged(const TScreenCell* cells, const TScreenCell* shown, int x, int y,
                       int visibleColumns);
@@ -157,6 +165,12 @@ class TTerminalDriver final : public TScreenDriver {
     // cells unknown there (scrolled in; the whole row when everything is
     // drawn), which go out whatever shown_ has.
     std::vector<TColumns> unknown_;
+    // For the frame being drawn alone: where its cells may differ from
+    // shown_ (the whole frame unless the display said less), and the rows
+    // and columns that the terminal moved, if any.
+    TRect changed_;
+    TRows movedRows_;
+    TColumns movedColumns_;
     // The fingerprints of shown_'s rows within the terminal, over the
     // columns that it and the frame both have (the corner cell counted as
     // asked for). Valid only while shownHashed_: a frame that chose rows to
@@ -166,6 +180,14 @@ class TTerminalDriver final : public TScreenDriver {
     std::vector<uint64_t> shownRowHash_;
     std::vector<uint64_t> rowHash_;
     bool shownHashed_ = false;
+    // The fingerprints of the rows of the part that changed, within its
+    // columns, in the frame being drawn (partHash_) and in shown_. After
+    // the frame, partHash_ holds shown_'s for partHashed_ (empty when for
+    // none); a frame drawn another way leaves it empty.
+    std::vector<uint64_t> partHash_;
+    std::vector<uint64_t> partShownHash_;
+    TRect partHashed_;
+    bool partFingerprinted_ = false;  // partHash_ made for this frame
     // Kept from frame to frame for their room alone.
     TScrollRoom scrollRoom_;
     std::vector<TRun> runs_;  // of a screen drawn an attribute at a time

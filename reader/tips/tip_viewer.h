@@ -27,6 +27,7 @@ class TTipViewer : public TScroller {
     void ShowMatch(const std::string& text, int line, int column);
 
     void Draw() override;
+    bool PaintsEveryCell() const override { return true; }
     void HandleEvent(TEvent& event) override;
     bool Valid(uint16_t command) override;
 

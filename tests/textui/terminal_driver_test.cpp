@@ -21,6 +21,7 @@
 #include <cstring>
 #include <functional>
 #include <map>
+#include <optional>
 #include <random>
 #include <set>
 #include <sstream>
@@ -878,14 +879,21 @@ std::vector<TScreenCell> ReplayFrame(int frame) {
 // A child that shows the frames one after the other, each ended by
 // kFrameMark (beforeEach runs before each is shown), reports "done" and
 // waits for a key.
+// changedOf, where given, says which part of each frame changed, as the
+// display does; an empty optional hands the frame over whole.
 TChildBody ShowFrames(int frames, int columns, int rows,
                       std::function<std::vector<TScreenCell>(int)> frame,
-                      std::function<void(TTerminalDriver&, int)> beforeEach = nullptr) {
+                      std::function<void(TTerminalDriver&, int)> beforeEach = nullptr,
+                      std::function<std::optional<TRect>(int)> changedOf = nullptr) {
     return [=](TTerminalDriver& driver, FILE* report) {
         for (int f = 0; f < frames; ++f) {
             auto cells = frame(f);
             if (beforeEach) beforeEach(driver, f);
-            driver.Show(cells.data(), columns, rows);
+            const std::optional<TRect> changed = changedOf ? changedOf(f) : std::nullopt;
+            if (changed)
+                driver.ShowChanged(cells.data(), columns, rows, *changed);
+            else
+                driver.Show(cells.data(), columns, rows);
             term::Write(kFrameMark);
         }
         std::fprintf(report, "done\n");
@@ -1160,6 +1168,10 @@ class TRandomSession {
         };
         write(0, 0, " File  Tips  Window", kRandomColumns, 0x70);
         write(0, kRandomRows - 1, " F1 Help  Alt-X Exit", kRandomColumns, 0x70);
+        // Two marks on the desktop at its right edge (the window covers
+        // them at times): rows moved across the whole width move them too,
+        // and they must be put right though nothing there changed.
+        for (int y : {4, 11}) put(kRandomColumns - 1, y, static_cast<uint8_t>('a' + y), 0x17);
         if (!open_) return cells;
         const int right = x_ + width_ - 1, bottom = y_ + height_ - 1;
         for (int x = x_; x <= right; ++x) {
@@ -1207,6 +1219,48 @@ TRows RowsThatDiffer(const std::vector<TScreenCell>& before,
     return rows;
 }
 
+// The cells that differ between two frames, as a rectangle; empty where
+// none does.
+TRect CellsThatDiffer(const std::vector<TScreenCell>& before,
+                      const std::vector<TScreenCell>& after) {
+    TRect area;
+    for (int y = 0; y < kRandomRows; ++y) {
+        for (int x = 0; x < kRandomColumns; ++x) {
+            const size_t i = static_cast<size_t>(y * kRandomColumns + x);
+            if (before[i] == after[i]) continue;
+            const TRect cell(x, y, x + 1, y + 1);
+            if (area.Empty())
+                area = cell;
+            else
+                area.Union(cell);
+        }
+    }
+    return area;
+}
+
+// What the display would say changed in each frame: a frame in three goes
+// over whole; the others say just the cells that differ, or a part larger
+// than that by a few cells (a view is drawn whole when a line of it
+// changed).
+std::vector<std::optional<TRect>> ChangedParts(const std::vector<TRandomFrame>& frames) {
+    std::vector<std::optional<TRect>> parts(frames.size());
+    std::mt19937 random(kRandomSeed);
+    for (size_t f = 1; f < frames.size(); ++f) {
+        if (f % 3 == 0) continue;
+        TRect area = CellsThatDiffer(frames[f - 1].cells, frames[f].cells);
+        if (f % 3 == 2 && !area.Empty()) {
+            const auto more = [&] { return static_cast<int>(random() % 4); };
+            area.a.x -= more();
+            area.a.y -= more();
+            area.b.x += more();
+            area.b.y += more();
+            area.Intersect(TRect(0, 0, kRandomColumns, kRandomRows));
+        }
+        parts[f] = area;
+    }
+    return parts;
+}
+
 // The random frames through a driver on a pseudo-terminal: what the
 // terminal shows after each, and the rows it moved.
 void ReplayRandomFrames(const TReplayTerminal& terminal, const std::vector<TRandomFrame>& frames) {
@@ -1216,8 +1270,10 @@ void ReplayRandomFrames(const TReplayTerminal& terminal, const std::vector<TRand
         const TRandomFrame& f = frames[static_cast<size_t>(frame)];
         driver.SetCursor(f.cursorX, f.cursorY, f.cursorShown);
     };
+    const std::vector<std::optional<TRect>> parts = ChangedParts(frames);
+    const auto changedOf = [parts](int frame) { return parts[static_cast<size_t>(frame)]; };
     TPtyChild child(ReplayOptions(terminal, kRandomColumns, kRandomRows),
-                    ShowFrames(count, kRandomColumns, kRandomRows, cellsOf, cursorOf));
+                    ShowFrames(count, kRandomColumns, kRandomRows, cellsOf, cursorOf, changedOf));
     ASSERT_TRUE(child.Started());
     ASSERT_EQ(child.ReportLine(), "done");
     const std::vector<std::string> outputs = FrameOutputs(child, count);
