@@ -48,6 +48,8 @@ inline int LaneSum(uint64_t lanes) {
 
 // How many of the cells differ.
 inline int DifferingCells(const TScreenCell* a, const TScreenCell* b, int count) {
+    // Rows that moved are mostly alike, and a compare finds that fastest.
+    if (count <= 0 || SameCells(a, b, count)) return 0;
     int differing = 0;
     int i = 0;
     for (; i + kCellsAWord <= count; i += kCellsAWord)

@@ -257,7 +257,7 @@ void TTerminalDriver::Draw(const TScreenCell* cells, int columns, int rows, bool
     movedColumns_ = TColumns{};
     rowHash_.clear();
     if (!everything) {
-        if (margins_ && changed_ != TRect(0, 0, columns, rows))
+        if (changed_ != TRect(0, 0, columns, rows))
             ScrollWithinChanged(cells, columns, visibleRows);
         else
             ScrollWhereRowsMoved(cells, columns, visibleRows);
@@ -444,10 +444,10 @@ void TTerminalDriver::ScrollWhereRowsMoved(const TScreenCell* cells, int columns
 // columns given, on the terminal and in what it shows; the cells that come
 // in are unknown. Columns narrower than the screen need left and right
 // margins.
-// Where the display said which part changed, rows move within margins and
-// the choice looks at that part alone: beside it the two frames are the
-// same, so a move within its columns never costs more than one across
-// them.
+// Where the display said which part changed, the shift is chosen from that
+// part alone: beside it the two frames are the same. With margins a move
+// within its columns never costs more than one across them; without, what
+// the move does beside it is counted too.
 void TTerminalDriver::ScrollWithinChanged(const TScreenCell* cells, int columns, int visibleRows) {
     if (terminal_.scrollRegion.empty()) return;
     if (terminal_.scrollForward.empty() || terminal_.scrollReverse.empty()) return;
@@ -471,6 +471,16 @@ void TTerminalDriver::ScrollWithinChanged(const TScreenCell* cells, int columns,
     const TRows block = ChangedRows(now, shown, rows);
     const int lines = BestShift(now, shown, block, scrollRoom_);
     if (lines == 0) return;
+    if (!margins_) {
+        // The rows move across the whole width, what lies beside the part
+        // with them.
+        const TFrameRows wholeNow{cells, stride, width, nullptr};
+        const TFrameRows wholeShown{shown_.data(), stride, width, nullptr};
+        const TRows moved{block.top + top, block.bottom + top};
+        if (MovePays(wholeNow, wholeShown, moved, lines))
+            Scroll(moved.top, moved.bottom, lines, TColumns{0, columns_ - 1});
+        return;
+    }
     TColumns within = ColumnsToMove(now, shown, block, lines, scrollRoom_);
     if (within.Empty()) return;
     within.first += left;
