@@ -33,6 +33,7 @@ inline uint64_t DifferingLanes(uint64_t a, uint64_t b) {
 // Adds the cells that differ to counts of four columns a word, one 16-bit
 // lane a column.
 inline void AddDifferences(const TScreenCell* a, const TScreenCell* b, int count, uint64_t* lanes) {
+    if (count <= 0 || SameCells(a, b, count)) return;
     int i = 0;
     for (; i + kCellsAWord <= count; i += kCellsAWord)
         lanes[i / kCellsAWord] += DifferingLanes(CellWord(a + i), CellWord(b + i));

@@ -1,6 +1,10 @@
 #include "draw_buffer.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
 
 #include "display.h"
 
@@ -31,9 +35,18 @@ void TDrawBuffer::MoveChar(int indent, uint8_t c, uint8_t attr, int count) {
     if (count <= 0) return;
     int end = Reserve(indent + std::min(count, maxLength));
     const int begin = std::max(0, indent);
+    if (begin >= end) return;
     if (c != 0 && attr != 0) {
-        if (begin < end)
-            std::fill(cells_.begin() + begin, cells_.begin() + end, TScreenCell{c, attr});
+        // The first cell, then what is filled copied on: a row is filled in
+        // a few copies, not a cell at a time.
+        TScreenCell* cells = cells_.data() + begin;
+        const size_t length = static_cast<size_t>(end - begin);
+        cells[0] = TScreenCell{c, attr};
+        for (size_t filled = 1; filled < length;) {
+            const size_t more = std::min(filled, length - filled);
+            std::memcpy(cells + filled, cells, more * sizeof(TScreenCell));
+            filled += more;
+        }
         return;
     }
     for (int i = begin; i < end; ++i) {
@@ -43,15 +56,32 @@ void TDrawBuffer::MoveChar(int indent, uint8_t c, uint8_t attr, int count) {
 }
 
 void TDrawBuffer::MoveStr(int indent, std::string_view text, uint8_t attr) {
-    int end = Reserve(indent + static_cast<int>(std::min<size_t>(text.size(), maxLength)));
-    int i = indent;
-    for (char ch : text) {
-        if (i >= end) break;
-        if (i >= 0) {
-            cells_[static_cast<size_t>(i)].ch = static_cast<uint8_t>(ch);
-            if (attr != 0) cells_[static_cast<size_t>(i)].attr = attr;
+    const int end = Reserve(indent + static_cast<int>(std::min<size_t>(text.size(), maxLength)));
+    const int begin = std::max(0, indent);
+    if (begin >= end) return;
+    const char* from = text.data() + (begin - indent);
+    TScreenCell* to = cells_.data() + begin;
+    const int count = end - begin;
+    if (attr != 0) {
+        int i = 0;
+        if constexpr (std::endian::native == std::endian::little) {
+            // Four characters at a time, each spread to a cell of its own
+            // beside the attribute.
+            const uint64_t attrs = 0x0100010001000100u * attr;
+            for (; i + 4 <= count; i += 4) {
+                uint32_t four;
+                std::memcpy(&four, from + i, sizeof four);
+                const uint64_t spread = (four & 0xFFu) | (uint64_t{four & 0xFF00u} << 8) |
+                                        (uint64_t{four & 0xFF0000u} << 16) |
+                                        (uint64_t{four & 0xFF000000u} << 24);
+                const uint64_t cells = spread | attrs;
+                static_assert(sizeof(TScreenCell) == 2 && offsetof(TScreenCell, ch) == 0);
+                std::memcpy(static_cast<void*>(to + i), &cells, sizeof cells);
+            }
         }
-        ++i;
+        for (; i < count; ++i) to[i] = TScreenCell{static_cast<uint8_t>(from[i]), attr};
+    } else {
+        for (int i = 0; i < count; ++i) to[i].ch = static_cast<uint8_t>(from[i]);
     }
 }
 

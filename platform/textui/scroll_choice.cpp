@@ -52,8 +52,10 @@ uint64_t Fingerprint(const TFrameRows& frame, int y) {
 
 // Whether new row newRow shows what old row oldRow showed.
 bool SameRow(const TFrameRows& now, int newRow, const TFrameRows& shown, int oldRow) {
-    return Fingerprint(now, newRow) == Fingerprint(shown, oldRow) &&
-           SameCells(now.Row(newRow), shown.Row(oldRow), now.width);
+    if (now.fingerprints != nullptr && shown.fingerprints != nullptr &&
+        Fingerprint(now, newRow) != Fingerprint(shown, oldRow))
+        return false;
+    return SameCells(now.Row(newRow), shown.Row(oldRow), now.width);
 }
 
 }  // namespace
@@ -128,6 +130,22 @@ int BestShift(const TFrameRows& now, const TFrameRows& shown, TRows block, TScro
         if (Fingerprint(now, y) == Fingerprint(shown, y)) ++rightNow;
     if (bestLines == 0 || confirmed < rightNow + 2) return 0;
     return bestLines;
+}
+
+int ShiftIfMovedAsAWhole(const TFrameRows& now, const TFrameRows& shown, TRows block, int lines) {
+    const int top = block.top, bottom = block.bottom;
+    const int span = bottom - top;
+    if (lines == 0 || block.Empty() || span < 2 || std::abs(lines) >= span) return 0;
+    // More than half of the rows: no other shift can bring as many right,
+    // but for rows that are alike, where it ties at most.
+    int confirmed = 0;
+    for (int y = std::max(top, top - lines); y <= std::min(bottom, bottom - lines); ++y)
+        if (SameRow(now, y, shown, y + lines)) ++confirmed;
+    if (2 * confirmed <= span + 1) return 0;
+    int rightNow = 0;
+    for (int y = top; y <= bottom; ++y)
+        if (SameRow(now, y, shown, y)) ++rightNow;
+    return confirmed >= rightNow + 2 ? lines : 0;
 }
 
 bool MovePays(const TFrameRows& now, const TFrameRows& shown, TRows block, int lines) {

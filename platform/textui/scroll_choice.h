@@ -31,7 +31,8 @@ struct TRows {
 
 // A frame's rows as the choice reads them: row y starts y * stride cells
 // from `cells`, its first `width` cells count, and fingerprints[y] is the
-// fingerprint of those (FingerprintRows).
+// fingerprint of those (FingerprintRows). BestShift needs the fingerprints;
+// the other functions compare the cells where there are none (nullptr).
 struct TFrameRows {
     const TScreenCell* cells = nullptr;
     size_t stride = 0;
@@ -71,6 +72,12 @@ TRows ChangedRows(const TFrameRows& now, const TFrameRows& shown, int rows);
 // tie, the one furthest down wins. 0 where the block has fewer than three
 // rows, or no shift leaves at least two more rows right than staying does.
 int BestShift(const TFrameRows& now, const TFrameRows& shown, TRows block, TScrollRoom& room);
+
+// lines where moving the block by that many brings most of its rows right
+// (more than half: no other shift brings more, but where rows are alike)
+// and at least two more than are right where they are; else 0. A quick
+// look at a likely shift, before the votes of BestShift.
+int ShiftIfMovedAsAWhole(const TFrameRows& now, const TFrameRows& shown, TRows block, int lines);
 
 // Whether moving the block by lines across the whole width sends fewer
 // cells than drawing it in place: the rows that come in go out whole, and

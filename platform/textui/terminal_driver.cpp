@@ -458,18 +458,34 @@ void TTerminalDriver::ScrollWithinChanged(const TScreenCell* cells, int columns,
     if (rows < 3 || partWidth <= 0) return;
     const auto stride = static_cast<size_t>(columns);
     const size_t at = static_cast<size_t>(top) * stride + static_cast<size_t>(left);
-    // The same part as the last frame's: what it shows now are the cells
-    // that frame handed over, fingerprinted then.
-    if (partHashed_ == changed_ && partHash_.size() == static_cast<size_t>(rows))
-        partShownHash_.swap(partHash_);
-    else
-        FingerprintRows(shown_.data() + at, stride, partWidth, rows, partShownHash_);
-    FingerprintRows(cells + at, stride, partWidth, rows, partHash_);
-    partFingerprinted_ = true;
-    const TFrameRows now{cells + at, stride, partWidth, partHash_.data()};
-    const TFrameRows shown{shown_.data() + at, stride, partWidth, partShownHash_.data()};
+    TFrameRows now{cells + at, stride, partWidth, nullptr};
+    TFrameRows shown{shown_.data() + at, stride, partWidth, nullptr};
     const TRows block = ChangedRows(now, shown, rows);
-    const int lines = BestShift(now, shown, block, scrollRoom_);
+    if (block.Empty() || block.bottom - block.top < 2) {
+        lastShift_ = 0;
+        return;  // too few rows to move
+    }
+    // A viewer moved by a line, or as far as last time, most of the time:
+    // that is looked at first, the votes only when it is not so.
+    int lines = 0;
+    for (const int likely : {lastShift_, 1, -1}) {
+        lines = ShiftIfMovedAsAWhole(now, shown, block, likely);
+        if (lines != 0) break;
+    }
+    if (lines == 0) {
+        // The same part as the last frame's: what it shows now are the
+        // cells that frame handed over, fingerprinted then.
+        if (partHashed_ == changed_ && partHash_.size() == static_cast<size_t>(rows))
+            partShownHash_.swap(partHash_);
+        else
+            FingerprintRows(shown.cells, stride, partWidth, rows, partShownHash_);
+        FingerprintRows(now.cells, stride, partWidth, rows, partHash_);
+        partFingerprinted_ = true;
+        now.fingerprints = partHash_.data();
+        shown.fingerprints = partShownHash_.data();
+        lines = BestShift(now, shown, block, scrollRoom_);
+    }
+    lastShift_ = lines;
     if (lines == 0) return;
     if (!margins_) {
         // The rows move across the whole width, what lies beside the part

@@ -188,6 +188,7 @@ class TTerminalDriver final : public TScreenDriver {
     std::vector<uint64_t> partShownHash_;
     TRect partHashed_;
     bool partFingerprinted_ = false;  // partHash_ made for this frame
+    int lastShift_ = 0;  // of the rows moved within a part the frame before, 0 for none
     // Kept from frame to frame for their room alone.
     TScrollRoom scrollRoom_;
     std::vector<TRun> runs_;  // of a screen drawn an attribute at a time

@@ -41,16 +41,19 @@ void TTipViewer::Draw() {
     uint8_t color = static_cast<uint8_t>(GetColor(1));
     TDrawBuffer b;
     for (int row = 0; row < size.y; ++row) {
-        b.MoveChar(0, ' ', color, size.x);
+        // The text, then blanks to the right edge: each cell written once.
+        int written = 0;
         int n = delta.y + row;
         if (n >= 0 && n < Lines->Count()) {
             std::string_view text = Lines->Line(n);
-            if (delta.x >= 0 && static_cast<size_t>(delta.x) < text.size())
-                b.MoveStr(0,
-                          text.substr(static_cast<size_t>(delta.x),
-                                      static_cast<size_t>(std::max(0, size.x))),
-                          color);
+            if (delta.x >= 0 && static_cast<size_t>(delta.x) < text.size()) {
+                const std::string_view shown = text.substr(
+                    static_cast<size_t>(delta.x), static_cast<size_t>(std::max(0, size.x)));
+                b.MoveStr(0, shown, color);
+                written = static_cast<int>(shown.size());
+            }
         }
+        b.MoveChar(written, ' ', color, size.x - written);
         if (n == MatchLine) {
             // The match in the selected-text colour, clipped to the view.
             int from = std::max(MatchColumn - delta.x, 0);

@@ -165,3 +165,55 @@ TEST(ScrollChoice, RowsCountOnlyWhenTheirCellsAreTheSame) {
     // With their own prints the move is found.
     EXPECT_EQ(BestShift(after.Rows(), before.Rows(), changed, room), 1);
 }
+
+// The quick look for a shift, on the cells alone: it finds the block moved
+// by the lines asked about where most of its rows did, and nothing else.
+TEST(ScrollChoice, ABlockMovedAsAWholeIsFoundOnItsCells) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> before, after;
+        int asked;
+        int found;
+    } cases[] = {
+        {"scrolled up by 1",
+         {"aaaa", "bbbb", "cccc", "dddd", "eeee"},
+         {"bbbb", "cccc", "dddd", "eeee", "ffff"},
+         1,
+         1},
+        {"scrolled up by 1, asked about 2",
+         {"aaaa", "bbbb", "cccc", "dddd", "eeee"},
+         {"bbbb", "cccc", "dddd", "eeee", "ffff"},
+         2,
+         0},
+        {"scrolled down by 2",
+         {"aaaa", "bbbb", "cccc", "dddd", "eeee", "ffff"},
+         {"xxxx", "yyyy", "aaaa", "bbbb", "cccc", "dddd"},
+         -2,
+         -2},
+        {"scrolled up by 1, a row inside changed besides",
+         {"aaaa", "bbbb", "cccc", "dddd", "eeee"},
+         {"bbbb", "xxxx", "dddd", "eeee", "ffff"},
+         1,
+         1},
+        {"scrolled up by 1, but half of the rows changed besides",
+         {"aaaa", "bbbb", "cccc", "dddd", "eeee", "ffff"},
+         {"bbbb", "xxxx", "yyyy", "eeee", "zzzz", "gggg"},
+         1,
+         0},
+        {"alike rows: as many right in place as after the move",
+         {"....", "....", "....", "...."},
+         {"....", "....", "....", "xxxx"},
+         1,
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const TTextFrame before(c.before, 0), after(c.after, 0);
+        TFrameRows now = after.Rows(), shown = before.Rows();
+        now.fingerprints = shown.fingerprints = nullptr;
+        const int rows = static_cast<int>(c.after.size());
+        const TRows changed = ChangedRows(now, shown, rows);
+        EXPECT_EQ(changed, ChangedRows(after.Rows(), before.Rows(), rows));
+        EXPECT_EQ(ShiftIfMovedAsAWhole(now, shown, changed, c.asked), c.found);
+    }
+}
