@@ -162,10 +162,10 @@ class TXtermSession {
         // and no socket in /tmp: the server listens on an abstract socket
         // alone, and a number taken there makes it try the next. -fbdir:
         // the screen's pixels in a file, for the colours xterm drew.
-        server_ = Spawn({"Xvfb", "-displayfd", "3", "-noreset", "-nolock", "-screen", "0",
-                         "1024x768x24", "-nolisten", "tcp", "-nolisten", "unix", "-fbdir",
-                         dir_.Path()},
-                        fds[1], dir_.Path() + "/server");
+        server_ =
+            Spawn({"Xvfb", "-displayfd", "3", "-noreset", "-nolock", "-screen", "0", "1024x768x24",
+                   "-nolisten", "tcp", "-nolisten", "unix", "-fbdir", dir_.Path()},
+                  fds[1], dir_.Path() + "/server");
         close(fds[1]);
         // The number and a newline, written apart; the pipe stays open, as
         // the server may write to it again.
@@ -297,10 +297,12 @@ class TXtermSession {
         return shell > 0 ? child(shell) : -1;
     }
 
-    // The colour xterm drew at a pixel of the screen, as 0xRRGGBB: from the
-    // server's framebuffer, an XWD image of 32 bits a pixel.
-    uint32_t Pixel(int x, int y) const {
-        const std::string image = dir_.Read("Xvfb_screen0");
+    // The screen's pixels as the server holds them now: its framebuffer,
+    // read once for every pixel looked at in it.
+    std::string Framebuffer() const { return dir_.Read("Xvfb_screen0"); }
+    // The colour xterm drew at a pixel of a framebuffer, as 0xRRGGBB: an
+    // XWD image of 32 bits a pixel.
+    static uint32_t Pixel(const std::string& image, int x, int y) {
         const auto field = [&](size_t index) {
             uint32_t value = 0;
             for (size_t i = 0; i < 4 && index * 4 + i < image.size(); ++i)
