@@ -3,6 +3,12 @@
 # file, a changelog, compressed manual pages, stripped programs and the
 # dependencies that dpkg-shlibdeps finds in the programs' libraries.
 
+# cpack (and the install target) takes the build as it stands, as
+# `cmake --install` does: it does not first bring every target of the tree up
+# to date, a make that takes seconds even when nothing is out of date, and
+# that the package's test would otherwise run beside the other tests.
+set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
+
 set(TIPSTREAM_PACKAGE_MAINTAINER "Tipstream maintainers <maintainers@tipstream.invalid>"
     CACHE STRING "The Maintainer field of the Debian package")
 

@@ -1,11 +1,13 @@
 // cpack -G DEB makes a Debian package of the build: it holds the three
 // programs, the tips, the man pages and the completion, lintian finds no
 // error in it, and unpacked anywhere its reader finds its tips. Packing is
-// slow, so one test packs once and checks it all.
+// slow, so one test packs once and checks it all, lintian's reading of the
+// package beside the rest.
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <future>
 #include <set>
 #include <string>
 #include <vector>
@@ -45,6 +47,11 @@ TEST(DebianPackage, HoldsTheSystemPassesLintianAndWorksUnpacked) {
     for (const std::string& name : EntriesInOrder(dir / "out"))
         if (name.ends_with(".deb")) deb = dir / "out/" + name;
     ASSERT_FALSE(deb.empty()) << dir.Read("cpack.log");
+    const bool haveLintian = RunShell("command -v lintian > /dev/null").code == 0;
+    std::future<ShellResult> linted;
+    if (haveLintian)
+        linted = std::async(std::launch::async,
+                            [&] { return RunShell(env + "lintian " + Quote(deb) + " 2>&1"); });
 
     const std::set<std::string> paths = PackagedPaths(RunShell("dpkg-deb -c " + Quote(deb)).lines);
     std::vector<std::string> wanted = {
@@ -94,10 +101,10 @@ TEST(DebianPackage, HoldsTheSystemPassesLintianAndWorksUnpacked) {
         dir.Read("root/usr/share/bash-completion/completions/tsview"),
         ReadWholeFile(std::string(TIPSTREAM_SOURCE_DIR) + "/reader/app/tsview.bash-completion"));
 
-    if (RunShell("command -v lintian > /dev/null").code != 0)
+    if (!haveLintian)
         GTEST_SKIP() << "lintian is not installed (apt-get install lintian): the package is not "
                         "checked for errors";
-    const ShellResult lintian = RunShell(env + "lintian " + Quote(deb) + " 2>&1");
+    const ShellResult lintian = linted.get();
     std::string report;
     for (const std::string& line : lintian.lines) {
         report += line + "\n";

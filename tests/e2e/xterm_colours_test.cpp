@@ -28,9 +28,10 @@ double Contrast(uint32_t a, uint32_t b) {
 // The two colours of a cell: its ground (the most pixels) and its glyph.
 std::pair<uint32_t, uint32_t> CellColours(const TXtermSession& x, int column, int row) {
     const auto [left, top, width, height] = x.Cell(column, row);
+    const std::string image = x.Framebuffer();
     std::map<uint32_t, int> count;
     for (int y = top; y < top + height; ++y)
-        for (int px = left; px < left + width; ++px) ++count[x.Pixel(px, y)];
+        for (int px = left; px < left + width; ++px) ++count[TXtermSession::Pixel(image, px, y)];
     std::pair<uint32_t, int> ground{0, 0}, glyph{0, 0};
     for (const auto& [colour, n] : count) {
         if (n > ground.second) {

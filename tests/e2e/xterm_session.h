@@ -5,11 +5,12 @@
 // test extension, as from a real keyboard and mouse.
 #pragma once
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/inotify.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -162,10 +163,10 @@ class TXtermSession {
         // and no socket in /tmp: the server listens on an abstract socket
         // alone, and a number taken there makes it try the next. -fbdir:
         // the screen's pixels in a file, for the colours xterm drew.
-        server_ = Spawn({"Xvfb", "-displayfd", "3", "-noreset", "-nolock", "-screen", "0",
-                         "1024x768x24", "-nolisten", "tcp", "-nolisten", "unix", "-fbdir",
-                         dir_.Path()},
-                        fds[1], dir_.Path() + "/server");
+        server_ =
+            Spawn({"Xvfb", "-displayfd", "3", "-noreset", "-nolock", "-screen", "0", "1024x768x24",
+                   "-nolisten", "tcp", "-nolisten", "unix", "-fbdir", dir_.Path()},
+                  fds[1], dir_.Path() + "/server");
         close(fds[1]);
         // The number and a newline, written apart; the pipe stays open, as
         // the server may write to it again.
@@ -249,24 +250,32 @@ class TXtermSession {
     // and right margins and answers the reader's questions into its
     // screen.)
     std::string Printed() const {
+        // xterm writes the file whole and closes it: it is read once closed.
+        const int watch = inotify_init1(IN_CLOEXEC);
+        if (watch < 0 || inotify_add_watch(watch, dir_.Path().c_str(), IN_CLOSE_WRITE) < 0) {
+            ADD_FAILURE() << "cannot watch " << dir_.Path();
+            if (watch >= 0) close(watch);
+            return {};
+        }
         Key("ctrl+shift+F12");
-        std::string printed;
-        Eventually([&] {
-            DIR* folder = opendir(dir_.Path().c_str());
-            if (folder == nullptr) return false;
-            std::string name;
-            while (const dirent* entry = readdir(folder))
-                if (std::string(entry->d_name).rfind("printed", 0) == 0) name = entry->d_name;
-            closedir(folder);
-            if (name.empty()) return false;
-            const std::string path = dir_.Path() + "/" + name;
-            // Whole once it no longer grows.
-            printed = dir_.Read(name);
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            if (printed.empty() || dir_.Read(name) != printed) return false;
-            unlink(path.c_str());
-            return true;
-        });
+        std::string name;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (name.empty() && std::chrono::steady_clock::now() < deadline) {
+            pollfd ready{watch, POLLIN, 0};
+            if (poll(&ready, 1, 100) <= 0) continue;
+            alignas(inotify_event) char events[4096];
+            const ssize_t got = read(watch, events, sizeof events);
+            for (ssize_t at = 0; at < got;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(events + at);
+                if (event->len > 0 && std::string(event->name).starts_with("printed"))
+                    name = event->name;
+                at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+            }
+        }
+        close(watch);
+        if (name.empty()) return {};
+        const std::string printed = dir_.Read(name);
+        unlink((dir_.Path() + "/" + name).c_str());
         return WithoutTrailingBlanks(printed);
     }
     // Gives xterm's window room for columns x rows cells.
@@ -297,10 +306,12 @@ class TXtermSession {
         return shell > 0 ? child(shell) : -1;
     }
 
-    // The colour xterm drew at a pixel of the screen, as 0xRRGGBB: from the
-    // server's framebuffer, an XWD image of 32 bits a pixel.
-    uint32_t Pixel(int x, int y) const {
-        const std::string image = dir_.Read("Xvfb_screen0");
+    // The screen's pixels as the server holds them now: its framebuffer,
+    // read once for every pixel looked at in it.
+    std::string Framebuffer() const { return dir_.Read("Xvfb_screen0"); }
+    // The colour xterm drew at a pixel of a framebuffer, as 0xRRGGBB: an
+    // XWD image of 32 bits a pixel.
+    static uint32_t Pixel(const std::string& image, int x, int y) {
         const auto field = [&](size_t index) {
             uint32_t value = 0;
             for (size_t i = 0; i < 4 && index * 4 + i < image.size(); ++i)

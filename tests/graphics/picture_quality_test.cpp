@@ -105,6 +105,10 @@ TEST_F(PictureQualityTest, SymbolCellsKeepEveryStroke) {
             const InkGrid screen_ink =
                 ScreenInk(screen.pixels, screen.colours, ink, c.area.columns, c.area.rows);
             const double least_spurious = LeastSpuriousShare(screen_ink);
+            // The screen at the size of the cells drawn back, whatever the depth.
+            const RgbImage truth =
+                ScaleScreen(screen.pixels, screen.colours, c.area.columns * kCellWidth,
+                            c.area.rows * kCellHeight);
             for (const Depth& d : kDepths) {
                 SCOPED_TRACE(std::string(kFamilies[f].name) + " at " + std::to_string(c.columns) +
                              "x" + std::to_string(c.rows) + " in " + d.name + " colours");
@@ -122,8 +126,7 @@ TEST_F(PictureQualityTest, SymbolCellsKeepEveryStroke) {
                 const StrokeFigures strokes =
                     CompareInk(screen_ink, DrawnInk(drawn, screen.pixels, screen.colours, ink,
                                                     c.area.columns, c.area.rows));
-                const double error = MeanAbsoluteError(
-                    drawn, ScaleScreen(screen.pixels, screen.colours, drawn.width, drawn.height));
+                const double error = MeanAbsoluteError(drawn, truth);
                 std::printf(
                     "| %s | %d × %d | %d × %d | %s | %d | %.2f %% | %.2f %% | %.2f %% | %.2f | "
                     "%.2f |\n",

@@ -23,6 +23,9 @@
 namespace {
 
 constexpr char kPrimaryAttributesQuestion[] = "\x1b[c";
+// The probe's question once the title screen is over: what it left unread
+// comes before the answer.
+constexpr char kStatusQuestion[] = "\x1b[5n";
 constexpr char kEnterAlternate[] = "\x1b[?1049h";
 constexpr char kLeaveAlternate[] = "\x1b[?1049l";
 constexpr char kReport[] = "title-probe:";
@@ -73,7 +76,7 @@ std::string RunProbe(const TerminalSetup& setup) {
     }
 
     std::string output;
-    bool answered = false;
+    bool answered = false, statusAnswered = false;
     size_t resized_at = std::string::npos;  // the output's length when it was
     auto type = [&](const std::string& keys) {
         EXPECT_EQ(write(master, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
@@ -98,6 +101,10 @@ std::string RunProbe(const TerminalSetup& setup) {
         } else if (resized_at != std::string::npos && SixelImageAfter(output, resized_at)) {
             type("x");
             resized_at = output.size() + 1;  // typed once
+        }
+        if (!statusAnswered && output.find(kStatusQuestion) != std::string::npos) {
+            type("\x1b[0n");
+            statusAnswered = true;
         }
     }
     EXPECT_TRUE(answered) << "the terminal was never asked";

@@ -8,14 +8,19 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <string>
+#include <string_view>
 
 #include "dos/command_line.h"
 #include "titlescreen/title_screen.h"
 
 namespace {
 
-// Bytes that reach standard input within a short while, read without
-// waiting for a line.
+// Bytes that reach standard input before the terminal answers a status
+// question asked now (ESC [ 5 n, which the title screen never asks):
+// terminals answer in order, so every key typed and every answer sent before
+// is in by then. Where nothing answers, the bytes that come within a short
+// while.
 int UnreadInputBytes() {
     termios saved;
     if (isatty(STDIN_FILENO) != 1 || tcgetattr(STDIN_FILENO, &saved) != 0) return -1;
@@ -24,11 +29,21 @@ int UnreadInputBytes() {
     raw.c_cc[VMIN] = 0;
     raw.c_cc[VTIME] = 3;  // tenths of a second
     tcsetattr(STDIN_FILENO, TCSANOW, &raw);
-    int count = 0;
+    constexpr std::string_view kQuestion = "\x1b[5n", kAnswer = "\x1b[0n";
+    const bool asked =
+        isatty(STDOUT_FILENO) == 1 && write(STDOUT_FILENO, kQuestion.data(), kQuestion.size()) ==
+                                          static_cast<ssize_t>(kQuestion.size());
+    std::string unread;
     char byte;
-    while (read(STDIN_FILENO, &byte, 1) == 1) ++count;
+    while (read(STDIN_FILENO, &byte, 1) == 1) {
+        unread += byte;
+        if (asked && unread.ends_with(kAnswer)) {
+            unread.resize(unread.size() - kAnswer.size());
+            break;
+        }
+    }
     tcsetattr(STDIN_FILENO, TCSANOW, &saved);
-    return count;
+    return static_cast<int>(unread.size());
 }
 
 }  // namespace

@@ -1415,7 +1415,9 @@ TEST(TerminalDriver, EndingSignalsRestoreTheTerminal) {
          {SIGTERM, SIGHUP, SIGQUIT, SIGINT, SIGSEGV, SIGBUS, SIGFPE, SIGABRT, SIGILL, SIGSYS,
           SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGPIPE, SIGRTMIN}) {
         SCOPED_TRACE(strsignal(sig));
-        TPtyChild child({}, EchoEvents);
+        // A terminal that answers the driver's questions, so that it starts
+        // without waiting them out.
+        TPtyChild child({.answers = "\x1b[?62;22c"}, EchoEvents);
         ASSERT_TRUE(child.Started());
         ASSERT_EQ(child.ReportLine(), "shown 80x25 mode 3");
         EXPECT_FALSE(ModesRestored(child.Modes()));  // raw while the driver runs
