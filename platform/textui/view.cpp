@@ -147,6 +147,9 @@ bool TView::MouseInView(TPoint globalPoint) const {
 }
 
 void TView::SetState(uint16_t aState, bool enable) {
+    // A shadow taken away leaves cells outside the view's new area.
+    if (aState & sfShadow)
+        if (TDisplay* d = TDisplay::Active()) d->Invalidate(ScreenArea());
     uint16_t old = state;
     if (enable)
         state |= aState;

@@ -186,6 +186,24 @@ TEST(Windows, DragResizeZoomAndCloseByMouse) {
     s.Run();
 }
 
+// A shadow that a window no longer casts leaves the desktop as it is
+// elsewhere, though the cells lie outside the window.
+TEST(Windows, AShadowTakenAwayGoesFromTheScreen) {
+    Session s;
+    TWindow* w = s.AddWindow(TRect(5, 5, 35, 15), "Shadowed", 1);
+    // Desktop row 0 is screen row 1: right of the window, a row down.
+    const int x = 35, y = 7;
+    s.screen.Then([&] {
+        EXPECT_NE(s.screen.Attr(x, y), s.screen.Attr(70, 20));
+        w->SetState(sfShadow, false);
+    });
+    s.screen.Key(kbNoKey).Then([&] {
+        EXPECT_EQ(s.screen.Cell(x, y), s.screen.Cell(70, 20));
+        EXPECT_EQ(s.screen.Cell(10, 16), s.screen.Cell(70, 20));  // below it
+    });
+    s.Run();
+}
+
 TEST(Windows, TileCascadeNextAndSelectionByNumber) {
     Session s;
     TWindow* a = s.AddWindow(TRect(0, 0, 20, 8), "A", 1);
