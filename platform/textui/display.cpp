@@ -49,16 +49,10 @@ bool TDisplay::Paints(const TRect& area) const {
 }
 
 void TDisplay::Blank(const TRect& area) {
-    // The first row a cell at a time no more: what is filled is copied on;
-    // the other rows are copies of it.
+    // The first row filled, the others copies of it.
     const size_t width = static_cast<size_t>(area.Width());
     TScreenCell* first = cells_.data() + static_cast<size_t>(area.a.y * columns_ + area.a.x);
-    first[0] = TScreenCell{' ', 0x07};
-    for (size_t filled = 1; filled < width;) {
-        const size_t count = std::min(filled, width - filled);
-        std::memcpy(first + filled, first, count * sizeof(TScreenCell));
-        filled += count;
-    }
+    FillCells(first, width, TScreenCell{' ', 0x07});
     for (int y = area.a.y + 1; y < area.b.y; ++y)
         std::memcpy(cells_.data() + static_cast<size_t>(y * columns_ + area.a.x), first,
                     width * sizeof(TScreenCell));
@@ -111,7 +105,7 @@ void TDisplay::CheckAgainstWholeRepaint(TView& root, const TRect& painted) {
     for (int y = 0; y < rows_; ++y) {
         for (int x = 0; x < columns_; ++x) {
             const size_t i = static_cast<size_t>(y * columns_ + x);
-            if (partly[i].ch == cells_[i].ch && partly[i].attr == cells_[i].attr) continue;
+            if (partly[i] == cells_[i]) continue;
             throw std::logic_error(
                 "a repaint of columns " + std::to_string(painted.a.x) + "-" +
                 std::to_string(painted.b.x - 1) + ", rows " + std::to_string(painted.a.y) + "-" +

@@ -37,16 +37,7 @@ void TDrawBuffer::MoveChar(int indent, uint8_t c, uint8_t attr, int count) {
     const int begin = std::max(0, indent);
     if (begin >= end) return;
     if (c != 0 && attr != 0) {
-        // The first cell, then what is filled copied on: a row is filled in
-        // a few copies, not a cell at a time.
-        TScreenCell* cells = cells_.data() + begin;
-        const size_t length = static_cast<size_t>(end - begin);
-        cells[0] = TScreenCell{c, attr};
-        for (size_t filled = 1; filled < length;) {
-            const size_t more = std::min(filled, length - filled);
-            std::memcpy(cells + filled, cells, more * sizeof(TScreenCell));
-            filled += more;
-        }
+        FillCells(cells_.data() + begin, static_cast<size_t>(end - begin), TScreenCell{c, attr});
         return;
     }
     for (int i = begin; i < end; ++i) {

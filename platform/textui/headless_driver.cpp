@@ -20,7 +20,7 @@ void THeadlessDriver::ShowChanged(const TScreenCell* cells, int columns, int row
             if (changed.Contains({x, y})) continue;
             const size_t i =
                 static_cast<size_t>(y) * static_cast<size_t>(columns) + static_cast<size_t>(x);
-            if (cells[i].ch != screen_[i].ch || cells[i].attr != screen_[i].attr)
+            if (cells[i] != screen_[i])
                 throw std::logic_error("cell (" + std::to_string(x) + ", " + std::to_string(y) +
                                        ") changed outside the part said to have changed");
         }

@@ -255,16 +255,7 @@ void TTerminalDriver::Draw(const TScreenCell* cells, int columns, int rows, bool
                     everything ? TColumns{0, visibleColumns - 1} : TColumns{});
     movedRows_ = TRows{};
     movedColumns_ = TColumns{};
-    rowHash_.clear();
-    if (!everything) {
-        if (changed_ != TRect(0, 0, columns, rows))
-            ScrollWithinChanged(cells, columns, visibleRows);
-        else
-            ScrollWhereRowsMoved(cells, columns, visibleRows);
-    }
-    // Only hashed rows can be trusted for the next frame.
-    shownHashed_ = !rowHash_.empty();
-    if (shownHashed_) shownRowHash_.swap(rowHash_);
+    if (!everything) ScrollWhereRowsMoved(cells, columns, visibleRows);
     if (everything)
         DrawEverything(cells, columns, visibleColumns, visibleRows);
     else
@@ -414,41 +405,12 @@ int TTerminalDriver::PassUnchanged(const TScreenCell* cells, const TScreenCell* 
 }
 
 // Where a block of rows moved up or down as a whole, the terminal moves
-// them itself and only what is new goes out (scroll_choice.h).
+// them itself and only what is new goes out (scroll_choice.h). The shift
+// is chosen from the part that changed alone (the whole frame where the
+// display said nothing less): beside it the two frames are the same. With
+// margins a move within its columns never costs more than one across
+// them; without, what the move does beside it is counted too.
 void TTerminalDriver::ScrollWhereRowsMoved(const TScreenCell* cells, int columns, int visibleRows) {
-    if (terminal_.scrollRegion.empty() || visibleRows < 3) return;
-    if (terminal_.scrollForward.empty() || terminal_.scrollReverse.empty()) return;
-    const int width = std::min(columns, columns_);
-    const auto stride = static_cast<size_t>(columns);
-    // The fingerprints of what is shown now are the new rows' of the last
-    // frame.
-    FingerprintRows(cells, stride, width, visibleRows, rowHash_);
-    if (!shownHashed_ || shownRowHash_.size() != rowHash_.size())
-        FingerprintRows(shown_.data(), stride, width, visibleRows, shownRowHash_);
-    const TFrameRows now{cells, stride, width, rowHash_.data()};
-    const TFrameRows shown{shown_.data(), stride, width, shownRowHash_.data()};
-    const TRows block = ChangedRows(now, shown, visibleRows);
-    const int lines = BestShift(now, shown, block, scrollRoom_);
-    if (lines == 0) return;
-    const TColumns wholeWidth{0, columns_ - 1};
-    if (!margins_) {
-        if (MovePays(now, shown, block, lines)) Scroll(block.top, block.bottom, lines, wholeWidth);
-        return;
-    }
-    const TColumns within = ColumnsToMove(now, shown, block, lines, scrollRoom_);
-    if (within.Empty()) return;
-    Scroll(block.top, block.bottom, lines, within == TColumns{0, width - 1} ? wholeWidth : within);
-}
-
-// Moves rows top to bottom up by lines (down for a negative count) in the
-// columns given, on the terminal and in what it shows; the cells that come
-// in are unknown. Columns narrower than the screen need left and right
-// margins.
-// Where the display said which part changed, the shift is chosen from that
-// part alone: beside it the two frames are the same. With margins a move
-// within its columns never costs more than one across them; without, what
-// the move does beside it is counted too.
-void TTerminalDriver::ScrollWithinChanged(const TScreenCell* cells, int columns, int visibleRows) {
     if (terminal_.scrollRegion.empty()) return;
     if (terminal_.scrollForward.empty() || terminal_.scrollReverse.empty()) return;
     const int width = std::min(columns, columns_);
@@ -523,6 +485,10 @@ TColumns TTerminalDriver::ColumnsToLookAt(int y, int width) const {
     return looked;
 }
 
+// Moves rows top to bottom up by lines (down for a negative count) in the
+// columns given, on the terminal and in what it shows; the cells that come
+// in are unknown. Columns narrower than the screen need left and right
+// margins.
 void TTerminalDriver::Scroll(int top, int bottom, int lines, TColumns within) {
     const int count = std::abs(lines);
     const bool margins = within.first > 0 || within.last < columns_ - 1;

@@ -104,7 +104,6 @@ class TTerminalDriver final : public TScreenDriver {
                          int visibleRows);
     void PutRows(int y, int rows, TScreenCell cell);
     void ScrollWhereRowsMoved(const TScreenCell* cells, int columns, int visibleRows);
-    void ScrollWithinChanged(const TScreenCell* cells, int columns, int visibleRows);
     void Scroll(int top, int bottom, int lines, TColumns within);
     int PassUnchanged(const TScreenCell* cells, const TScreenCell* shown, int x, int y,
                       int visibleColumns);
@@ -171,24 +170,17 @@ class TTerminalDriver final : public TScreenDriver {
     TRect changed_;
     TRows movedRows_;
     TColumns movedColumns_;
-    // The fingerprints of shown_'s rows within the terminal, over the
-    // columns that it and the frame both have (the corner cell counted as
-    // asked for). Valid only while shownHashed_: a frame that chose rows to
-    // move made them as rowHash_, its own rows' fingerprints, and kept
-    // them; a frame drawn whole, or on a terminal that cannot move rows,
-    // clears it. For another number of rows they are made again.
-    std::vector<uint64_t> shownRowHash_;
-    std::vector<uint64_t> rowHash_;
-    bool shownHashed_ = false;
-    // The fingerprints of the rows of the part that changed, within its
-    // columns, in the frame being drawn (partHash_) and in shown_. After
-    // the frame, partHash_ holds shown_'s for partHashed_ (empty when for
-    // none); a frame drawn another way leaves it empty.
+    // The fingerprints of the rows of the part that changed (the whole
+    // frame where the display said nothing less), within its columns and
+    // the terminal, in the frame being drawn (partHash_) and in shown_;
+    // made only where the quick look for a shift found none. After the
+    // frame, partHash_ holds shown_'s for partHashed_ (empty when for
+    // none: a frame that made none, or whose part holds the corner cell).
     std::vector<uint64_t> partHash_;
     std::vector<uint64_t> partShownHash_;
     TRect partHashed_;
     bool partFingerprinted_ = false;  // partHash_ made for this frame
-    int lastShift_ = 0;  // of the rows moved within a part the frame before, 0 for none
+    int lastShift_ = 0;               // of the rows moved the frame before, 0 for none
     // Kept from frame to frame for their room alone.
     TScrollRoom scrollRoom_;
     std::vector<TRun> runs_;  // of a screen drawn an attribute at a time
