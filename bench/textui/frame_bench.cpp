@@ -151,8 +151,11 @@ void BM_DownFrame(benchmark::State& state) {
         next = next + 1 == kFrames ? 0 : next + 1;
         ++shown;
     }
-    // What is still on its way.
-    usleep(50000);
+    // What is still on its way: until nothing more comes for 50 ms.
+    for (long seen = -1; seen != terminal.Bytes();) {
+        seen = terminal.Bytes();
+        usleep(50000);
+    }
     state.counters["bytes a frame"] =
         static_cast<double>(terminal.Bytes() - before) / static_cast<double>(shown);
 }

@@ -1,7 +1,6 @@
 #include "draw_buffer.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -54,23 +53,7 @@ void TDrawBuffer::MoveStr(int indent, std::string_view text, uint8_t attr) {
     TScreenCell* to = cells_.data() + begin;
     const int count = end - begin;
     if (attr != 0) {
-        int i = 0;
-        if constexpr (std::endian::native == std::endian::little) {
-            // Four characters at a time, each spread to a cell of its own
-            // beside the attribute.
-            const uint64_t attrs = 0x0100010001000100u * attr;
-            for (; i + 4 <= count; i += 4) {
-                uint32_t four;
-                std::memcpy(&four, from + i, sizeof four);
-                const uint64_t spread = (four & 0xFFu) | (uint64_t{four & 0xFF00u} << 8) |
-                                        (uint64_t{four & 0xFF0000u} << 16) |
-                                        (uint64_t{four & 0xFF000000u} << 24);
-                const uint64_t cells = spread | attrs;
-                static_assert(sizeof(TScreenCell) == 2 && offsetof(TScreenCell, ch) == 0);
-                std::memcpy(static_cast<void*>(to + i), &cells, sizeof cells);
-            }
-        }
-        for (; i < count; ++i) to[i] = TScreenCell{static_cast<uint8_t>(from[i]), attr};
+        PutText(to, std::string_view(from, static_cast<size_t>(count)), attr);
     } else {
         for (int i = 0; i < count; ++i) to[i].ch = static_cast<uint8_t>(from[i]);
     }

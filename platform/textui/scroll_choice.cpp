@@ -180,32 +180,32 @@ TColumns ColumnsToMove(const TFrameRows& now, const TFrameRows& shown, TRows blo
     // For each of those columns: its cells that differ in place, and after
     // the move (every cell of a row that comes in).
     const int count = last - first + 1;
-    const size_t words = static_cast<size_t>((count + kCellsAWord - 1) / kCellsAWord);
-    room.inPlaceAt.assign(words, 0);
-    room.afterAt.assign(words, 0);
+    room.inPlaceAt.resize(static_cast<size_t>(count));
+    room.afterAt.resize(static_cast<size_t>(count));
     // After a move of the whole width, outside those columns: at least the
     // rows that come in; the rest only when it can matter.
     long afterOutside = static_cast<long>(std::abs(lines)) * (width - count);
-    for (int y = top; y <= bottom; ++y) {
-        AddDifferences(now.Row(y) + first, shown.Row(y) + first, count, room.inPlaceAt.data());
-        const int from = y + lines;
-        if (from < top || from > bottom) {
-            for (uint64_t& lanes : room.afterAt) lanes += 0x0001000100010001u;
-            continue;
-        }
-        AddDifferences(now.Row(y) + first, shown.Row(from) + first, count, room.afterAt.data());
-    }
-    const auto lane = [](const std::vector<uint64_t>& lanes, int i) {
-        const auto at = static_cast<size_t>(i / kCellsAWord);
-        return static_cast<long>((lanes[at] >> (16 * (i % kCellsAWord))) & 0xFFFF);
-    };
+    CountDifferingRows(now.Row(top) + first, now.stride, shown.Row(top) + first, shown.stride,
+                       bottom - top + 1, count, room.inPlaceAt.data());
+    // The rows that stay within the block, and those that come in.
+    const int movedTop = std::max(top, top - lines), movedBottom = std::min(bottom, bottom - lines);
+    const int moved = std::max(0, movedBottom - movedTop + 1);
+    const int rowsIn = (bottom - top + 1) - moved;
+    if (moved > 0)
+        CountDifferingRows(now.Row(movedTop) + first, now.stride,
+                           shown.Row(movedTop + lines) + first, shown.stride, moved, count,
+                           room.afterAt.data());
+    else
+        std::fill(room.afterAt.begin(), room.afterAt.end(), 0);
     // The run of columns where the move saves the most.
     long inPlace = 0, afterInside = 0, best = 0, running = 0;
     int left = 0, right = -1, start = 0;
     for (int i = 0; i < count; ++i) {
-        inPlace += lane(room.inPlaceAt, i);
-        afterInside += lane(room.afterAt, i);
-        running += lane(room.inPlaceAt, i) - lane(room.afterAt, i);
+        const long here = room.inPlaceAt[static_cast<size_t>(i)];
+        const long after = room.afterAt[static_cast<size_t>(i)] + rowsIn;
+        inPlace += here;
+        afterInside += after;
+        running += here - after;
         if (running <= 0) {
             running = 0;
             start = i + 1;
@@ -217,7 +217,7 @@ TColumns ColumnsToMove(const TFrameRows& now, const TFrameRows& shown, TRows blo
     }
     const long withinColumns = inPlace - best + kCellsOfAMove + kCellsOfMargins;
     if (afterInside + afterOutside + kCellsOfAMove <= std::min(withinColumns, inPlace)) {
-        for (int y = std::max(top, top - lines); y <= std::min(bottom, bottom - lines); ++y) {
+        for (int y = movedTop; y <= movedBottom; ++y) {
             const TScreenCell* row = now.Row(y);
             const TScreenCell* before = shown.Row(y + lines);
             afterOutside += DifferingCells(row, before, first) +

@@ -55,10 +55,10 @@ struct TScrollRoom {
     std::vector<int> rowsByHash;
     std::vector<int> nextOfHash;
     std::vector<int> votes;  // for each shift
-    // The changed cells of each column in place and after the move (a
-    // 16-bit count a column, four to a word).
-    std::vector<uint64_t> inPlaceAt;
-    std::vector<uint64_t> afterAt;
+    // The changed cells of each column in place and after the move, less
+    // the rows that come in.
+    std::vector<uint16_t> inPlaceAt;
+    std::vector<uint16_t> afterAt;
 };
 
 // The first to the last of rows 0 to rows - 1 that differ between the two

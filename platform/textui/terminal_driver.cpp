@@ -94,6 +94,9 @@ TTerminalDriver::TTerminalDriver(int inputFd, int outputFd)
         throw std::runtime_error(
             term::RefusalMessage(described.refusal, described.description.name));
     terminal_ = described.description;
+    // The count grows the repeat, never shortens it.
+    if (!terminal_.repeatAfterGlyph.empty())
+        shortestRepeat_ = term::WithParameters(terminal_.repeatAfterGlyph, 0, 2).size();
     const bool utf8 = described.charset == term::Charset::kUtf8;
     term::Input().Configure(
         utf8 ? term::InputDecoder::TCharset::Utf8 : term::InputDecoder::TCharset::EightBitMeta,
@@ -221,7 +224,7 @@ void TTerminalDriver::KeepShown(const TScreenCell* cells, int columns, int rows)
     } else {
         // Elsewhere the cells are those of the last frame, as shown_ has them.
         for (int y = 0; y < rows; ++y) {
-            const TColumns looked = ColumnsToLookAt(y, columns);
+            const TColumns looked = looked_[static_cast<size_t>(y)];
             if (looked.Empty()) continue;
             const size_t at = static_cast<size_t>(y) * static_cast<size_t>(columns) +
                               static_cast<size_t>(looked.first);
@@ -256,6 +259,7 @@ void TTerminalDriver::Draw(const TScreenCell* cells, int columns, int rows, bool
     movedRows_ = TRows{};
     movedColumns_ = TColumns{};
     if (!everything) ScrollWhereRowsMoved(cells, columns, visibleRows);
+    FindColumnsToLookAt(columns, rows);
     if (everything)
         DrawEverything(cells, columns, visibleColumns, visibleRows);
     else
@@ -269,7 +273,8 @@ void TTerminalDriver::Draw(const TScreenCell* cells, int columns, int rows, bool
 void TTerminalDriver::DrawRows(const TScreenCell* cells, int columns, int visibleColumns,
                                int visibleRows) {
     for (int y = 0; y < visibleRows; ++y) {
-        const TColumns looked = ColumnsToLookAt(y, visibleColumns);
+        TColumns looked = looked_[static_cast<size_t>(y)];
+        looked.last = std::min(looked.last, visibleColumns - 1);
         if (looked.Empty()) continue;
         const int lookedEnd = looked.last + 1;
         const size_t row = static_cast<size_t>(y) * static_cast<size_t>(columns);
@@ -301,8 +306,31 @@ void TTerminalDriver::DrawRows(const TScreenCell* cells, int columns, int visibl
             }
             PutRun(x, y, cell, count);
             x += count;
+            x = PutText(now, shown, unknown, x, y, lookedEnd, visibleColumns);
         }
     }
+}
+
+// The changed cells from x on that follow the cursor in the style in
+// force, none of them repeated: their glyphs alone, which is what a run
+// of one of each would send. Returns the column after them.
+int TTerminalDriver::PutText(const TScreenCell* cells, const TScreenCell* shown, TColumns unknown,
+                             int x, int y, int end, int visibleColumns) {
+    if (atY_ != y || atX_ != x) return x;
+    const int from = x;
+    for (; x < end && Writable(x, y); ++x) {
+        const TScreenCell cell = cells[x];
+        const bool known = x < unknown.first || x > unknown.last;
+        if (cell.attr != attr_ || (known && cell == shown[x])) break;
+        if (x + 1 < visibleColumns && cells[x + 1] == cell) break;
+        const TGlyph& glyph = glyphs_[cell.ch];
+        if (glyph.length == 1)
+            out_ += glyph.bytes[0];
+        else
+            out_.append(glyph.bytes, glyph.length);
+    }
+    if (x != from) atX_ = x >= columns_ ? -1 : x;
+    return x;
 }
 
 // A screen of which nothing is shown goes out row by row, or an attribute
@@ -467,10 +495,11 @@ void TTerminalDriver::ScrollWhereRowsMoved(const TScreenCell* cells, int columns
     Scroll(block.top + top, block.bottom + top, lines, within);
 }
 
-TColumns TTerminalDriver::ColumnsToLookAt(int y, int width) const {
-    TColumns looked;
-    const auto add = [&](TColumns more) {
+void TTerminalDriver::FindColumnsToLookAt(int columns, int rows) {
+    looked_.assign(static_cast<size_t>(rows), TColumns{});
+    const auto add = [&](int y, TColumns more) {
         if (more.Empty()) return;
+        TColumns& looked = looked_[static_cast<size_t>(y)];
         if (looked.Empty()) {
             looked = more;
             return;
@@ -478,11 +507,13 @@ TColumns TTerminalDriver::ColumnsToLookAt(int y, int width) const {
         looked.first = std::min(looked.first, more.first);
         looked.last = std::max(looked.last, more.last);
     };
-    if (y >= changed_.a.y && y < changed_.b.y) add(TColumns{changed_.a.x, changed_.b.x - 1});
-    if (static_cast<size_t>(y) < unknown_.size()) add(unknown_[static_cast<size_t>(y)]);
-    if (y >= movedRows_.top && y <= movedRows_.bottom) add(movedColumns_);
-    looked.last = std::min(looked.last, width - 1);
-    return looked;
+    for (int y = std::max(0, changed_.a.y); y < std::min(rows, changed_.b.y); ++y)
+        add(y, TColumns{changed_.a.x, changed_.b.x - 1});
+    const int unknownRows = std::min(rows, static_cast<int>(unknown_.size()));
+    for (int y = 0; y < unknownRows; ++y) add(y, unknown_[static_cast<size_t>(y)]);
+    for (int y = std::max(0, movedRows_.top); y <= std::min(rows - 1, movedRows_.bottom); ++y)
+        add(y, movedColumns_);
+    for (TColumns& looked : looked_) looked.last = std::min(looked.last, columns - 1);
 }
 
 // Moves rows top to bottom up by lines (down for a negative count) in the
@@ -550,7 +581,10 @@ void TTerminalDriver::PutRun(int x, int y, TScreenCell cell, int count) {
     if (cell.attr != attr_) ChangeStyle(cell.attr);
     const TGlyph& glyph = glyphs_[cell.ch];
     out_.append(glyph.bytes, glyph.length);
-    if (count > 1) {
+    // A run no longer than the shortest repeat is spelled out.
+    if (count > 1 && static_cast<size_t>(count - 1) * glyph.length <= shortestRepeat_) {
+        for (int i = 1; i < count; ++i) out_.append(glyph.bytes, glyph.length);
+    } else if (count > 1) {
         std::string repeat;
         // The terminal repeats the character it printed last, however many
         // bytes it took; tmux repeats only a byte, and screen nothing.

@@ -96,8 +96,9 @@ class TTerminalDriver final : public TScreenDriver {
 
     void Draw(const TScreenCell* cells, int columns, int rows, bool everything);
     void KeepShown(const TScreenCell* cells, int columns, int rows);
-    // The columns of row y that the frame being drawn looks at.
-    TColumns ColumnsToLookAt(int y, int visibleColumns) const;
+    // The columns of each row that the frame being drawn looks at, once
+    // its rows moved: into looked_.
+    void FindColumnsToLookAt(int columns, int rows);
     void DrawRows(const TScreenCell* cells, int columns, int visibleColumns, int visibleRows);
     void DrawEverything(const TScreenCell* cells, int columns, int visibleColumns, int visibleRows);
     void DrawByAttribute(const TScreenCell* cells, int columns, int visibleColumns,
@@ -109,6 +110,8 @@ class TTerminalDriver final : public TScreenDriver {
                       int visibleColumns);
     bool Writable(int x, int y) const;
     void PutRun(int x, int y, TScreenCell cell, int count);
+    int PutText(const TScreenCell* cells, const TScreenCell* shown, TColumns unknown, int x, int y,
+                int end, int visibleColumns);
     void MoveCursor(int x, int y);
     void ChangeStyle(uint8_t attr);
     void PlaceCursor();
@@ -122,6 +125,9 @@ class TTerminalDriver final : public TScreenDriver {
     term::Description terminal_;
     term::ColourDepth depth_ = term::ColourDepth::kNone;
     term::RepeatPolicy repeat_ = term::RepeatPolicy::kNever;
+    // The length of terminfo's repeat for the smallest count, the most a
+    // run may take spelled out before a repeat can be shorter.
+    size_t shortestRepeat_ = SIZE_MAX;
     // Rows can move within left and right margins: the mode that allows
     // them is on, and the terminal has a scrolling region.
     bool margins_ = false;
@@ -170,6 +176,10 @@ class TTerminalDriver final : public TScreenDriver {
     TRect changed_;
     TRows movedRows_;
     TColumns movedColumns_;
+    // For the frame being drawn alone, a span a row of the frame: where
+    // the part that changed, the unknown cells and the moved rows lie;
+    // beside them the frame is shown_ as it is.
+    std::vector<TColumns> looked_;
     // The fingerprints of the rows of the part that changed (the whole
     // frame where the display said nothing less), within its columns and
     // the terminal, in the frame being drawn (partHash_) and in shown_;

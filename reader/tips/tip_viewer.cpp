@@ -38,30 +38,35 @@ void TTipViewer::Load(const std::string& baseName) {
 }
 
 void TTipViewer::Draw() {
-    uint8_t color = static_cast<uint8_t>(GetColor(1));
-    TDrawBuffer b;
-    for (int row = 0; row < size.y; ++row) {
+    const int width = size.x, height = size.y;
+    if (width <= 0 || height <= 0) return;
+    const auto color = static_cast<uint8_t>(GetColor(1));
+    cells_.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
+    for (int row = 0; row < height; ++row) {
         // The text, then blanks to the right edge: each cell written once.
-        int written = 0;
-        int n = delta.y + row;
+        TScreenCell* cells = cells_.data() + static_cast<size_t>(row) * static_cast<size_t>(width);
+        size_t written = 0;
+        const int n = delta.y + row;
         if (n >= 0 && n < Lines->Count()) {
-            std::string_view text = Lines->Line(n);
+            const std::string_view text = Lines->Line(n);
             if (delta.x >= 0 && static_cast<size_t>(delta.x) < text.size()) {
-                const std::string_view shown = text.substr(
-                    static_cast<size_t>(delta.x), static_cast<size_t>(std::max(0, size.x)));
-                b.MoveStr(0, shown, color);
-                written = static_cast<int>(shown.size());
+                const std::string_view shown =
+                    text.substr(static_cast<size_t>(delta.x), static_cast<size_t>(width));
+                PutText(cells, shown, color);
+                written = shown.size();
             }
         }
-        b.MoveChar(written, ' ', color, size.x - written);
+        FillCells(cells + written, static_cast<size_t>(width) - written, TScreenCell{' ', color});
         if (n == MatchLine) {
             // The match in the selected-text colour, clipped to the view.
-            int from = std::max(MatchColumn - delta.x, 0);
-            int to = std::min(MatchColumn + static_cast<int>(FindText.size()) - delta.x, size.x);
-            if (from < to) b.PutAttribute(from, static_cast<uint8_t>(GetColor(2)), to - from);
+            const int from = std::max(MatchColumn - delta.x, 0);
+            const int to =
+                std::min(MatchColumn + static_cast<int>(FindText.size()) - delta.x, width);
+            const auto selected = static_cast<uint8_t>(GetColor(2));
+            for (int x = from; x < to; ++x) cells[x].attr = selected;
         }
-        WriteLine(0, row, size.x, 1, b);
     }
+    WriteBuf(0, 0, width, height, cells_.data());
 }
 
 void TTipViewer::ShowMatch(const std::string& text, int line, int column) {

@@ -3,8 +3,10 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "line_collection.h"
+#include "textui/screen_cell.h"
 #include "textui/scroller.h"
 
 class TTipViewer : public TScroller {
@@ -33,4 +35,7 @@ class TTipViewer : public TScroller {
 
   private:
     void Load(const std::string& baseName);
+    // The view's cells as drawn last, kept so that a redraw asks for no
+    // memory.
+    std::vector<TScreenCell> cells_;
 };

@@ -10,6 +10,7 @@
 #include "textui/commands.h"
 #include "textui/desktop.h"
 #include "textui/dialog.h"
+#include "textui/draw_buffer.h"
 #include "textui/headless_driver.h"
 #include "textui/menu_view.h"
 #include "textui/message_box.h"
@@ -71,6 +72,30 @@ struct Session {
 };
 
 }  // namespace
+
+// Text of every length up to past three of the widest steps, characters
+// of the upper half among it, from any place in a row.
+TEST(DrawBuffers, TextOfAnyLengthLandsACharacterACellBesideItsAttribute) {
+    std::string text;
+    for (int i = 0; i < 50; ++i) text += static_cast<char>(i % 2 ? 0x80 + i : 'A' + i % 26);
+    for (size_t length = 0; length <= text.size(); ++length) {
+        for (int indent : {0, 3}) {
+            TDrawBuffer b;
+            b.MoveChar(0, '.', 0x07, 80);
+            b.MoveStr(indent, std::string_view(text).substr(0, length), 0x1E);
+            for (int x = 0; x < 80; ++x) {
+                const bool inText = x >= indent && x < indent + static_cast<int>(length);
+                const TScreenCell want =
+                    inText
+                        ? TScreenCell{static_cast<uint8_t>(text[static_cast<size_t>(x - indent)]),
+                                      0x1E}
+                        : TScreenCell{'.', 0x07};
+                ASSERT_EQ(b[x], want)
+                    << "length " << length << ", indent " << indent << ", cell " << x;
+            }
+        }
+    }
+}
 
 TEST(Palettes, ColoursResolveThroughTheOwners) {
     THeadlessDriver screen(80, 25);

@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <ostream>
 #include <string>
 #include <vector>
+
+#include "textui/cell_rows.h"
 
 void PrintTo(const TRows& rows, std::ostream* out) {
     *out << "rows " << rows.top << " to " << rows.bottom;
@@ -215,5 +219,67 @@ TEST(ScrollChoice, ABlockMovedAsAWholeIsFoundOnItsCells) {
         const TRows changed = ChangedRows(now, shown, rows);
         EXPECT_EQ(changed, ChangedRows(after.Rows(), before.Rows(), rows));
         EXPECT_EQ(ShiftIfMovedAsAWhole(now, shown, changed, c.asked), c.found);
+    }
+}
+
+namespace {
+
+// Rows of a few cell values, so that runs of alike and differing cells of
+// every length come up.
+std::vector<TScreenCell> RandomCells(uint32_t& seed, size_t count) {
+    std::vector<TScreenCell> cells(count);
+    for (TScreenCell& cell : cells) {
+        seed = seed * 1664525u + 1013904223u;
+        cell = {static_cast<uint8_t>('a' + (seed >> 28) % 3),
+                static_cast<uint8_t>((seed >> 20) & 1)};
+    }
+    return cells;
+}
+
+}  // namespace
+
+// The counts eight cells at a time against one cell at a time, for every
+// width up to past two words of lanes, from both ends of a row.
+TEST(CellRows, CountsAndEdgesAgreeWithACellByCellLook) {
+    uint32_t seed = 1994;
+    for (int width = 0; width <= 40; ++width) {
+        for (int rows = 0; rows <= 4; ++rows) {
+            const size_t aStride = static_cast<size_t>(width) + 3,
+                         bStride = static_cast<size_t>(width) + 5;
+            std::vector<TScreenCell> a = RandomCells(seed, aStride * static_cast<size_t>(rows) + 1);
+            std::vector<TScreenCell> b = RandomCells(seed, bStride * static_cast<size_t>(rows) + 1);
+            // Some rows alike in part or whole, as rows that moved are.
+            for (int y = 0; y < rows; y += 2)
+                for (int x = 0; x < width; x += 1 + y)
+                    b[static_cast<size_t>(y) * bStride + static_cast<size_t>(x)] =
+                        a[static_cast<size_t>(y) * aStride + static_cast<size_t>(x)];
+            std::vector<uint16_t> counts(static_cast<size_t>(width), 0xFFFF);
+            CountDifferingRows(a.data(), aStride, b.data(), bStride, rows, width, counts.data());
+            for (int x = 0; x < width; ++x) {
+                int differing = 0;
+                for (int y = 0; y < rows; ++y)
+                    differing +=
+                        a[static_cast<size_t>(y) * aStride + static_cast<size_t>(x)] ==
+                                b[static_cast<size_t>(y) * bStride + static_cast<size_t>(x)]
+                            ? 0
+                            : 1;
+                EXPECT_EQ(counts[static_cast<size_t>(x)], differing)
+                    << "width " << width << ", rows " << rows << ", column " << x;
+            }
+            for (int y = 0; y < rows; ++y) {
+                const TScreenCell* rowA = a.data() + static_cast<size_t>(y) * aStride;
+                const TScreenCell* rowB = b.data() + static_cast<size_t>(y) * bStride;
+                int differing = 0, first = width, last = -1;
+                for (int x = 0; x < width; ++x) {
+                    if (rowA[x] == rowB[x]) continue;
+                    ++differing;
+                    first = std::min(first, x);
+                    last = x;
+                }
+                EXPECT_EQ(DifferingCells(rowA, rowB, width), differing) << "width " << width;
+                EXPECT_EQ(FirstDifference(rowA, rowB, 0, width), first) << "width " << width;
+                EXPECT_EQ(LastDifference(rowA, rowB, width), last) << "width " << width;
+            }
+        }
     }
 }
