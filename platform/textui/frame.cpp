@@ -129,8 +129,9 @@ bool TFrame::TrackIcon(TEvent& event, int x) {
 
 void TFrame::HandleEvent(TEvent& event) {
     TView::HandleEvent(event);
+    if (event.what != evMouseDown) return;
     auto* window = dynamic_cast<TWindow*>(owner);
-    if (!window || event.what != evMouseDown) return;
+    if (!window) return;
     TPoint m = MakeLocal(event.mouse.where);
     uint8_t flags = window->flags;
     auto issue = [&](uint16_t command) {

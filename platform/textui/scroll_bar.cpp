@@ -35,18 +35,20 @@ void TScrollBar::Draw() {
     const uint8_t* chars = Vertical() ? vChars : hChars;
     int len = Length();
     if (len <= 0) return;
-    TDrawBuffer b;
     uint8_t page = static_cast<uint8_t>(GetColor(1));
     uint8_t arrows = static_cast<uint8_t>(GetColor(2));
     uint8_t thumb = static_cast<uint8_t>(GetColor(3));
-    b.MoveChar(0, chars[2], page, len);
-    b.MoveChar(0, chars[0], arrows, 1);
-    if (len > 1) b.MoveChar(len - 1, chars[1], arrows, 1);
-    if (len > 2) b.MoveChar(ThumbPos(), chars[3], thumb, 1);
+    cells_.resize(static_cast<size_t>(len));
+    FillCells(cells_.data(), cells_.size(), TScreenCell{chars[2], page});
+    cells_.front() = TScreenCell{chars[0], arrows};
+    if (len > 1) cells_.back() = TScreenCell{chars[1], arrows};
+    if (len > 2)
+        cells_[static_cast<size_t>(std::clamp(ThumbPos(), 1, len - 2))] =
+            TScreenCell{chars[3], thumb};
     if (Vertical())
-        WriteBuf(0, 0, 1, len, b.Data());  // a row a cell
+        WriteBuf(0, 0, 1, len, cells_.data());  // a row a cell
     else
-        WriteLine(0, 0, len, 1, b);
+        WriteBuf(0, 0, len, 1, cells_.data());
 }
 
 void TScrollBar::ScrollDraw() {

@@ -3,7 +3,9 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
+#include "screen_cell.h"
 #include "view.h"
 
 class TScrollBar : public TView {
@@ -49,4 +51,7 @@ class TScrollBar : public TView {
     void DragThumb(TEvent& event);
     void RepeatPart(TEvent& event, int part);
     std::optional<int> ValueForKey(uint16_t keyCode) const;
+    // The bar's cells as drawn last, kept so that a redraw asks for no
+    // memory.
+    std::vector<TScreenCell> cells_;
 };

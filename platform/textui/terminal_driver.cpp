@@ -516,34 +516,48 @@ void TTerminalDriver::FindColumnsToLookAt(int columns, int rows) {
     for (TColumns& looked : looked_) looked.last = std::min(looked.last, columns - 1);
 }
 
+// What moves rows top to bottom by lines within the columns given.
+std::string TTerminalDriver::ScrollSequence(int top, int bottom, int lines, TColumns within) const {
+    const int count = std::abs(lines);
+    const bool margins = within.first > 0 || within.last < columns_ - 1;
+    std::string sequence = term::WithParameters(terminal_.scrollRegion, top, bottom);
+    if (margins) {
+        sequence += kMarginsFrom;
+        sequence +=
+            std::to_string(within.first + 1) + ';' + std::to_string(within.last + 1) + 's';
+    }
+    // Scrolling by a count moves the region wherever the cursor is; a line
+    // at a time needs the cursor on the region's edge, within the margins.
+    const std::string& by = lines > 0 ? terminal_.scrollForwardBy : terminal_.scrollReverseBy;
+    if (!by.empty()) {
+        sequence += term::WithParameters(by, count, 0);
+    } else {
+        sequence += terminal_.MoveTo(lines > 0 ? bottom : top, within.first);
+        for (int i = 0; i < count; ++i)
+            sequence += lines > 0 ? terminal_.scrollForward : terminal_.scrollReverse;
+    }
+    // Margins back to the whole width, then the region: a terminal with
+    // margins takes the short forms.
+    if (margins)
+        sequence += kWholeWidthAndHeight;
+    else
+        sequence += term::WithParameters(terminal_.scrollRegion, 0, rows_ - 1);
+    return sequence;
+}
+
 // Moves rows top to bottom up by lines (down for a negative count) in the
 // columns given, on the terminal and in what it shows; the cells that come
 // in are unknown. Columns narrower than the screen need left and right
 // margins.
 void TTerminalDriver::Scroll(int top, int bottom, int lines, TColumns within) {
     const int count = std::abs(lines);
-    const bool margins = within.first > 0 || within.last < columns_ - 1;
-    out_ += term::WithParameters(terminal_.scrollRegion, top, bottom);
-    if (margins) {
-        out_ += kMarginsFrom;
-        out_ += std::to_string(within.first + 1) + ';' + std::to_string(within.last + 1) + 's';
+    // A viewer scrolled a line at a time sends the same move each time.
+    const TScrollMove asked{top, bottom, lines, within, columns_, rows_};
+    if (!(asked == lastMove_)) {
+        lastMoveBytes_ = ScrollSequence(top, bottom, lines, within);
+        lastMove_ = asked;
     }
-    // Scrolling by a count moves the region wherever the cursor is; a line
-    // at a time needs the cursor on the region's edge, within the margins.
-    const std::string& by = lines > 0 ? terminal_.scrollForwardBy : terminal_.scrollReverseBy;
-    if (!by.empty()) {
-        out_ += term::WithParameters(by, count, 0);
-    } else {
-        out_ += terminal_.MoveTo(lines > 0 ? bottom : top, within.first);
-        for (int i = 0; i < count; ++i)
-            out_ += lines > 0 ? terminal_.scrollForward : terminal_.scrollReverse;
-    }
-    // Margins back to the whole width, then the region: a terminal with
-    // margins takes the short forms.
-    if (margins)
-        out_ += kWholeWidthAndHeight;
-    else
-        out_ += term::WithParameters(terminal_.scrollRegion, 0, rows_ - 1);
+    out_ += lastMoveBytes_;
     // Setting the region may move the cursor anywhere.
     atX_ = atY_ = -1;
     const auto cell = [&](int y, int x) {

@@ -106,6 +106,7 @@ class TTerminalDriver final : public TScreenDriver {
     void PutRows(int y, int rows, TScreenCell cell);
     void ScrollWhereRowsMoved(const TScreenCell* cells, int columns, int visibleRows);
     void Scroll(int top, int bottom, int lines, TColumns within);
+    std::string ScrollSequence(int top, int bottom, int lines, TColumns within) const;
     int PassUnchanged(const TScreenCell* cells, const TScreenCell* shown, int x, int y,
                       int visibleColumns);
     bool Writable(int x, int y) const;
@@ -191,6 +192,15 @@ class TTerminalDriver final : public TScreenDriver {
     TRect partHashed_;
     bool partFingerprinted_ = false;  // partHash_ made for this frame
     int lastShift_ = 0;               // of the rows moved the frame before, 0 for none
+    // The last move of rows and what it sent, for the terminal's size then.
+    struct TScrollMove {
+        int top = 0, bottom = -1, lines = 0;
+        TColumns within;
+        int columns = 0, rows = 0;
+        bool operator==(const TScrollMove&) const = default;
+    };
+    TScrollMove lastMove_;
+    std::string lastMoveBytes_;
     // Kept from frame to frame for their room alone.
     TScrollRoom scrollRoom_;
     std::vector<TRun> runs_;  // of a screen drawn an attribute at a time

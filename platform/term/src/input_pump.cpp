@@ -34,7 +34,8 @@ bool InputPump::Next(TDriverEvent& event) {
         decoder_.Feed(bytes_[begin_++], readAtMs_);
         if (decoder_.Next(event)) return true;
     }
-    decoder_.Tick(MonotonicMs());
+    // The clock matters only to a sequence begun and not ended.
+    if (decoder_.Deadline()) decoder_.Tick(MonotonicMs());
     return decoder_.Next(event);
 }
 
@@ -49,11 +50,14 @@ void InputPump::DecodeAll() {
 
 InputPump::Woken InputPump::Wait(int64_t timeoutMs, bool watchWake) {
     Woken woken;
-    const int64_t start = MonotonicMs();
+    // The clock is read only where a wait has an end.
+    const bool timed = timeoutMs >= 0;
+    const int64_t start = timed ? MonotonicMs() : 0;
     for (;;) {
-        const int64_t now = MonotonicMs();
-        int64_t wait = timeoutMs < 0 ? -1 : std::max<int64_t>(start + timeoutMs - now, 0);
-        if (std::optional<int64_t> due = decoder_.Deadline()) {
+        const std::optional<int64_t> due = decoder_.Deadline();
+        const int64_t now = timed || due ? MonotonicMs() : 0;
+        int64_t wait = timed ? std::max<int64_t>(start + timeoutMs - now, 0) : -1;
+        if (due) {
             const int64_t untilDue = std::max<int64_t>(*due - now, 0);
             wait = wait < 0 ? untilDue : std::min(wait, untilDue);
         }
