@@ -67,14 +67,16 @@ void FingerprintRows(const TScreenCell* cells, size_t stride, int width, int row
         into[static_cast<size_t>(y)] = RowHash(cells + static_cast<size_t>(y) * stride, width);
 }
 
-TRows ChangedRows(const TFrameRows& now, const TFrameRows& shown, int rows) {
-    int top = -1, bottom = -1;
+TRows ChangedRows(const TFrameRows& now, const TFrameRows& shown, int rows, int* alikeWithin) {
+    int top = -1, bottom = -1, changed = 0;
     for (int y = 0; y < rows; ++y) {
         if (!SameRow(now, y, shown, y)) {
             if (top < 0) top = y;
             bottom = y;
+            ++changed;
         }
     }
+    if (alikeWithin != nullptr) *alikeWithin = top < 0 ? 0 : bottom - top + 1 - changed;
     if (top < 0) return {};
     return {top, bottom};
 }
@@ -132,7 +134,8 @@ int BestShift(const TFrameRows& now, const TFrameRows& shown, TRows block, TScro
     return bestLines;
 }
 
-int ShiftIfMovedAsAWhole(const TFrameRows& now, const TFrameRows& shown, TRows block, int lines) {
+int ShiftIfMovedAsAWhole(const TFrameRows& now, const TFrameRows& shown, TRows block, int lines,
+                         int rightNow) {
     const int top = block.top, bottom = block.bottom;
     const int span = bottom - top;
     if (lines == 0 || block.Empty() || span < 2 || std::abs(lines) >= span) return 0;
@@ -142,9 +145,11 @@ int ShiftIfMovedAsAWhole(const TFrameRows& now, const TFrameRows& shown, TRows b
     for (int y = std::max(top, top - lines); y <= std::min(bottom, bottom - lines); ++y)
         if (SameRow(now, y, shown, y + lines)) ++confirmed;
     if (2 * confirmed <= span + 1) return 0;
-    int rightNow = 0;
-    for (int y = top; y <= bottom; ++y)
-        if (SameRow(now, y, shown, y)) ++rightNow;
+    if (rightNow < 0) {
+        rightNow = 0;
+        for (int y = top; y <= bottom; ++y)
+            if (SameRow(now, y, shown, y)) ++rightNow;
+    }
     return confirmed >= rightNow + 2 ? lines : 0;
 }
 
@@ -161,6 +166,44 @@ bool MovePays(const TFrameRows& now, const TFrameRows& shown, TRows block, int l
     for (int y = block.top; y <= block.bottom && inPlace <= afterTheMove; ++y)
         inPlace += DifferingCells(now.Row(y), shown.Row(y), width);
     return afterTheMove < inPlace;
+}
+
+bool ExactMoveWithinPays(const TFrameRows& now, const TFrameRows& shown, TRows block, int lines,
+                         TColumns within) {
+    if (within.Empty() || within.first < 0 || within.last >= now.width || block.Empty())
+        return false;
+    const int movedTop = std::max(block.top, block.top - lines);
+    const int movedBottom = std::min(block.bottom, block.bottom - lines);
+    if (lines == 0 || movedBottom < movedTop) return false;
+    const int width = within.last - within.first + 1;
+    for (int y = movedTop; y <= movedBottom; ++y)
+        if (!SameCells(now.Row(y) + within.first, shown.Row(y + lines) + within.first, width))
+            return false;
+    // The rows that come in go out whole either way; the move pays where
+    // what it saves is more than it costs.
+    const long rowsIn = (block.bottom - block.top + 1) - (movedBottom - movedTop + 1);
+    const long afterTheMove = rowsIn * width + kCellsOfAMove + kCellsOfMargins;
+    long inPlace = 0;
+    for (int y = block.top; y <= block.bottom && inPlace <= afterTheMove; ++y)
+        inPlace += DifferingCells(now.Row(y) + within.first, shown.Row(y) + within.first, width);
+    if (inPlace <= afterTheMove) return false;
+    // The run ends where the one that saves the most would: each end column
+    // saves cells, the column beside it does not.
+    const auto saves = [&](int x) {
+        if (x < 0 || x >= now.width) return false;
+        long saved = -rowsIn;
+        const TScreenCell* cell = now.Row(block.top) + x;
+        const TScreenCell* before = shown.Row(block.top) + x;
+        for (int y = block.top; y <= block.bottom; ++y, cell += now.stride, before += shown.stride)
+            saved += *cell == *before ? 0 : 1;
+        cell = now.Row(movedTop) + x;
+        const TScreenCell* from = shown.Row(movedTop + lines) + x;
+        for (int y = movedTop; y <= movedBottom; ++y, cell += now.stride, from += shown.stride)
+            saved -= *cell == *from ? 0 : 1;
+        return saved > 0;
+    };
+    return saves(within.first) && saves(within.last) && !saves(within.first - 1) &&
+           !saves(within.last + 1);
 }
 
 TColumns ColumnsToMove(const TFrameRows& now, const TFrameRows& shown, TRows block, int lines,

@@ -62,8 +62,10 @@ struct TScrollRoom {
 };
 
 // The first to the last of rows 0 to rows - 1 that differ between the two
-// frames; none where none does.
-TRows ChangedRows(const TFrameRows& now, const TFrameRows& shown, int rows);
+// frames; none where none does. alikeWithin, where given, gets how many
+// rows between them are alike.
+TRows ChangedRows(const TFrameRows& now, const TFrameRows& shown, int rows,
+                  int* alikeWithin = nullptr);
 
 // The shift of the block that leaves the most of its rows right: lines > 0
 // moves its rows up by that many, < 0 down. A row is right where the old
@@ -77,12 +79,23 @@ int BestShift(const TFrameRows& now, const TFrameRows& shown, TRows block, TScro
 // (more than half: no other shift brings more, but where rows are alike)
 // and at least two more than are right where they are; else 0. A quick
 // look at a likely shift, before the votes of BestShift.
-int ShiftIfMovedAsAWhole(const TFrameRows& now, const TFrameRows& shown, TRows block, int lines);
+// rightNow: the block's rows alike in place where the caller knows it
+// (ChangedRows), else -1 to count them.
+int ShiftIfMovedAsAWhole(const TFrameRows& now, const TFrameRows& shown, TRows block, int lines,
+                         int rightNow = -1);
 
 // Whether moving the block by lines across the whole width sends fewer
 // cells than drawing it in place: the rows that come in go out whole, and
 // the move itself costs about as much as a few cells.
 bool MovePays(const TFrameRows& now, const TFrameRows& shown, TRows block, int lines);
+
+// Whether moving the block by lines within the columns given brings every
+// row that stays in the block right there, sends fewer cells than drawing
+// the block in place, and ends where ColumnsToMove's run would (its end
+// columns save cells, those beside them do not): a quick look at the
+// columns the last frame moved within, before ColumnsToMove.
+bool ExactMoveWithinPays(const TFrameRows& now, const TFrameRows& shown, TRows block, int lines,
+                         TColumns within);
 
 // Where the terminal has left and right margins: the columns to move the
 // block within, by lines, where that sends the fewest cells ({0, width - 1}

@@ -439,6 +439,8 @@ int TTerminalDriver::PassUnchanged(const TScreenCell* cells, const TScreenCell* 
 // margins a move within its columns never costs more than one across
 // them; without, what the move does beside it is counted too.
 void TTerminalDriver::ScrollWhereRowsMoved(const TScreenCell* cells, int columns, int visibleRows) {
+    const TPartMove last = lastPartMove_;
+    lastPartMove_ = TPartMove{};
     if (terminal_.scrollRegion.empty()) return;
     if (terminal_.scrollForward.empty() || terminal_.scrollReverse.empty()) return;
     const int width = std::min(columns, columns_);
@@ -450,7 +452,8 @@ void TTerminalDriver::ScrollWhereRowsMoved(const TScreenCell* cells, int columns
     const size_t at = static_cast<size_t>(top) * stride + static_cast<size_t>(left);
     TFrameRows now{cells + at, stride, partWidth, nullptr};
     TFrameRows shown{shown_.data() + at, stride, partWidth, nullptr};
-    const TRows block = ChangedRows(now, shown, rows);
+    int rightNow = 0;
+    const TRows block = ChangedRows(now, shown, rows, &rightNow);
     if (block.Empty() || block.bottom - block.top < 2) {
         lastShift_ = 0;
         return;  // too few rows to move
@@ -459,7 +462,7 @@ void TTerminalDriver::ScrollWhereRowsMoved(const TScreenCell* cells, int columns
     // that is looked at first, the votes only when it is not so.
     int lines = 0;
     for (const int likely : {lastShift_, 1, -1}) {
-        lines = ShiftIfMovedAsAWhole(now, shown, block, likely);
+        lines = ShiftIfMovedAsAWhole(now, shown, block, likely, rightNow);
         if (lines != 0) break;
     }
     if (lines == 0) {
@@ -487,7 +490,17 @@ void TTerminalDriver::ScrollWhereRowsMoved(const TScreenCell* cells, int columns
             Scroll(moved.top, moved.bottom, lines, TColumns{0, columns_ - 1});
         return;
     }
-    TColumns within = ColumnsToMove(now, shown, block, lines, scrollRoom_);
+    // Within the columns of the last move where it is as good again: a
+    // viewer scrolled a line at a time moves the same text each time.
+    const TPartMove move{changed_, block, lines, {}};
+    TColumns within;
+    if (last.part == move.part && last.block == move.block && last.lines == lines &&
+        ExactMoveWithinPays(now, shown, block, lines, last.within))
+        within = last.within;
+    else
+        within = ColumnsToMove(now, shown, block, lines, scrollRoom_);
+    lastPartMove_ = move;
+    lastPartMove_.within = within;
     if (within.Empty()) return;
     within.first += left;
     within.last += left;
@@ -496,24 +509,21 @@ void TTerminalDriver::ScrollWhereRowsMoved(const TScreenCell* cells, int columns
 }
 
 void TTerminalDriver::FindColumnsToLookAt(int columns, int rows) {
-    looked_.assign(static_cast<size_t>(rows), TColumns{});
-    const auto add = [&](int y, TColumns more) {
-        if (more.Empty()) return;
-        TColumns& looked = looked_[static_cast<size_t>(y)];
-        if (looked.Empty()) {
-            looked = more;
-            return;
-        }
-        looked.first = std::min(looked.first, more.first);
-        looked.last = std::max(looked.last, more.last);
-    };
-    for (int y = std::max(0, changed_.a.y); y < std::min(rows, changed_.b.y); ++y)
-        add(y, TColumns{changed_.a.x, changed_.b.x - 1});
-    const int unknownRows = std::min(rows, static_cast<int>(unknown_.size()));
-    for (int y = 0; y < unknownRows; ++y) add(y, unknown_[static_cast<size_t>(y)]);
-    for (int y = std::max(0, movedRows_.top); y <= std::min(rows - 1, movedRows_.bottom); ++y)
-        add(y, movedColumns_);
-    for (TColumns& looked : looked_) looked.last = std::min(looked.last, columns - 1);
+    looked_.resize(static_cast<size_t>(rows));
+    const TColumns part{changed_.a.x, changed_.b.x - 1};
+    for (int y = 0; y < rows; ++y) {
+        TColumns looked = y >= changed_.a.y && y < changed_.b.y ? part : TColumns{};
+        const auto add = [&](TColumns more) {
+            if (more.Empty()) return;
+            looked = looked.Empty() ? more
+                                    : TColumns{std::min(looked.first, more.first),
+                                               std::max(looked.last, more.last)};
+        };
+        if (static_cast<size_t>(y) < unknown_.size()) add(unknown_[static_cast<size_t>(y)]);
+        if (y >= movedRows_.top && y <= movedRows_.bottom) add(movedColumns_);
+        looked.last = std::min(looked.last, columns - 1);
+        looked_[static_cast<size_t>(y)] = looked;
+    }
 }
 
 // What moves rows top to bottom by lines within the columns given.
@@ -523,8 +533,7 @@ std::string TTerminalDriver::ScrollSequence(int top, int bottom, int lines, TCol
     std::string sequence = term::WithParameters(terminal_.scrollRegion, top, bottom);
     if (margins) {
         sequence += kMarginsFrom;
-        sequence +=
-            std::to_string(within.first + 1) + ';' + std::to_string(within.last + 1) + 's';
+        sequence += std::to_string(within.first + 1) + ';' + std::to_string(within.last + 1) + 's';
     }
     // Scrolling by a count moves the region wherever the cursor is; a line
     // at a time needs the cursor on the region's edge, within the margins.

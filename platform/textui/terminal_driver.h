@@ -192,6 +192,16 @@ class TTerminalDriver final : public TScreenDriver {
     TRect partHashed_;
     bool partFingerprinted_ = false;  // partHash_ made for this frame
     int lastShift_ = 0;               // of the rows moved the frame before, 0 for none
+    // The part the frame before handed over, its rows that changed, their
+    // shift and the columns, within the part, that they moved within
+    // (none where they did not move within margins).
+    struct TPartMove {
+        TRect part;
+        TRows block;
+        int lines = 0;
+        TColumns within;
+    };
+    TPartMove lastPartMove_;
     // The last move of rows and what it sent, for the terminal's size then.
     struct TScrollMove {
         int top = 0, bottom = -1, lines = 0;

@@ -156,6 +156,39 @@ TEST(ScrollChoice, ChoosesTheBlockTheShiftAndTheColumns) {
     }
 }
 
+// The columns of the last move, tried again: only where every row that
+// stays is right after the move within them, the move pays, and they end
+// where the run that saves the most would.
+TEST(ScrollChoice, TheLastColumnsAreMovedWithinAgainOnlyWhereTheyAreStillTheBest) {
+    const std::vector<std::string> before = {".|aaaaaaaa|.", ".|bbbbbbbb|.", ".|cccccccc|.",
+                                             ".|dddddddd|.", ".|eeeeeeee|."};
+    const std::vector<std::string> scrolled = {".|bbbbbbbb|.", ".|cccccccc|.", ".|dddddddd|.",
+                                               ".|eeeeeeee|.", ".|ffffffff|."};
+    std::vector<std::string> editedToo = scrolled;
+    editedToo[2] = ".|xxxxxxxx|.";
+    struct Case {
+        const char* what;
+        std::vector<std::string> before, after;
+        TColumns within;
+        bool again;
+    } cases[] = {
+        {"the window's text, scrolled up by 1", before, scrolled, {2, 9}, true},
+        {"too narrow: the column beside saves too", before, scrolled, {2, 8}, false},
+        {"too wide: the frame saves nothing", before, scrolled, {1, 9}, false},
+        {"a row inside changed besides", before, editedToo, {2, 9}, false},
+        {"a move that does not pay: each row differs in one cell in place",
+         {".|xxxxxxxa|.", ".|xxxxxxxb|.", ".|xxxxxxxc|.", ".|xxxxxxxd|.", ".|xxxxxxxe|."},
+         {".|xxxxxxxb|.", ".|xxxxxxxc|.", ".|xxxxxxxd|.", ".|xxxxxxxe|.", ".|xxxxxxxf|."},
+         {2, 9},
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const TTextFrame shown(c.before, 0), now(c.after, 0);
+        EXPECT_EQ(ExactMoveWithinPays(now.Rows(), shown.Rows(), {0, 4}, 1, c.within), c.again);
+    }
+}
+
 // Fingerprints only find the candidates: rows whose prints collide but
 // whose cells differ neither hide a change nor bring a move.
 TEST(ScrollChoice, RowsCountOnlyWhenTheirCellsAreTheSame) {
@@ -216,9 +249,12 @@ TEST(ScrollChoice, ABlockMovedAsAWholeIsFoundOnItsCells) {
         TFrameRows now = after.Rows(), shown = before.Rows();
         now.fingerprints = shown.fingerprints = nullptr;
         const int rows = static_cast<int>(c.after.size());
-        const TRows changed = ChangedRows(now, shown, rows);
+        int alike = -1;
+        const TRows changed = ChangedRows(now, shown, rows, &alike);
         EXPECT_EQ(changed, ChangedRows(after.Rows(), before.Rows(), rows));
         EXPECT_EQ(ShiftIfMovedAsAWhole(now, shown, changed, c.asked), c.found);
+        // The rows alike in place as ChangedRows counted them, not again.
+        EXPECT_EQ(ShiftIfMovedAsAWhole(now, shown, changed, c.asked, alike), c.found);
     }
 }
 
