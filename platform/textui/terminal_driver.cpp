@@ -630,20 +630,24 @@ void TTerminalDriver::PutRun(int x, int y, TScreenCell cell, int count) {
 // From where the cursor is known to be, a move along the row or to the
 // start of the next one is shorter than an address.
 void TTerminalDriver::MoveCursor(int x, int y) {
-    std::string move = terminal_.MoveTo(y, x);
-    if (atX_ >= 0 && atY_ >= 0) {
-        if (y == atY_ && x == 0) {
-            move = "\r";
-        } else if (y == atY_ + 1 && x == 0) {
-            move = "\r\n";
-        } else if (y == atY_ && x > atX_ && !terminal_.moveRight.empty()) {
-            std::string right = term::WithParameters(terminal_.moveRight, x - atX_);
-            if (right.size() < move.size()) move = std::move(right);
-        }
-    }
-    out_ += move;
+    const int fromX = atX_, fromY = atY_;
+    const bool known = fromX >= 0 && fromY >= 0;
     atX_ = x;
     atY_ = y;
+    if (known && y == fromY && x == 0) {
+        out_ += '\r';
+        return;
+    }
+    if (known && y == fromY + 1 && x == 0) {
+        out_ += "\r\n";
+        return;
+    }
+    std::string move = terminal_.MoveTo(y, x);
+    if (known && y == fromY && x > fromX && !terminal_.moveRight.empty()) {
+        std::string right = term::WithParameters(terminal_.moveRight, x - fromX);
+        if (right.size() < move.size()) move = std::move(right);
+    }
+    out_ += move;
 }
 
 // From colours alone to colours alone, only the colours that differ change.

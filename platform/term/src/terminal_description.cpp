@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -74,7 +75,11 @@ bool FillInParameters(std::string_view capability, int first, int second, std::s
     const auto pop = [&] { return depth > 0 ? stack[--depth] : 0; };
     for (size_t i = 0; i < capability.size(); ++i) {
         if (capability[i] != '%') {
-            out += capability[i];
+            // The plain text up to the next code, at once.
+            size_t end = capability.find('%', i);
+            if (end == std::string_view::npos) end = capability.size();
+            out.append(capability.substr(i, end - i));
+            i = end - 1;
             continue;
         }
         if (++i == capability.size()) return fail();
@@ -119,9 +124,12 @@ bool FillInParameters(std::string_view capability, int first, int second, std::s
                 stack[depth++] = code == '+' ? a + b : code == '-' ? a - b : a * b;
                 break;
             }
-            case 'd':
-                out += std::to_string(pop());
+            case 'd': {
+                char digits[16];
+                const auto written = std::to_chars(digits, digits + sizeof digits, pop());
+                out.append(digits, written.ptr);
                 break;
+            }
             case 'c': {
                 const int value = pop();
                 if (value <= 0 || value > 255) return fail();
