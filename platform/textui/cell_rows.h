@@ -23,11 +23,6 @@ inline uint64_t CellWord(const TScreenCell* cells) {
     return word;
 }
 
-// Eight cells side by side, one 16-bit lane a cell: the compiler compares
-// and counts them eight at a time where the machine can.
-using TCellLanes = uint16_t __attribute__((vector_size(16)));
-constexpr int kCellsALane = 8;
-
 inline TCellLanes CellLanes(const void* from) {
     TCellLanes lanes;
     std::memcpy(&lanes, from, sizeof lanes);

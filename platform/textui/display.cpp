@@ -120,12 +120,24 @@ void TDisplay::Put(int x, int y, TScreenCell cell, const TRect& clip) {
     cells_[static_cast<size_t>(y * columns_ + x)] = cell;
 }
 
-void TDisplay::PutRow(int x, int y, const TScreenCell* cells, int count, const TRect& clip) {
-    if (y < painting_.a.y || y >= painting_.b.y || y < clip.a.y || y >= clip.b.y) return;
+void TDisplay::PutRows(int x, int y, const TScreenCell* cells, size_t stride, int count, int rows,
+                       const TRect& clip) {
+    // Placed and clipped once for all the rows.
+    const int top = std::max({y, painting_.a.y, clip.a.y});
+    const int bottom = std::min({y + rows, painting_.b.y, clip.b.y});
     const int from = std::max({x, painting_.a.x, clip.a.x});
     const int to = std::min({x + count, painting_.b.x, clip.b.x});
-    if (from >= to) return;
-    std::copy(cells + (from - x), cells + (to - x), cells_.begin() + (y * columns_ + from));
+    if (top >= bottom || from >= to) return;
+    const auto width = static_cast<size_t>(to - from);
+    const TScreenCell* source = cells + static_cast<size_t>(top - y) * stride + (from - x);
+    TScreenCell* target = cells_.data() + static_cast<size_t>(top) * static_cast<size_t>(columns_) +
+                          static_cast<size_t>(from);
+    for (int row = top; row < bottom; ++row, source += stride, target += columns_) {
+        if (width == 1)
+            *target = *source;
+        else
+            std::memcpy(target, source, width * sizeof(TScreenCell));
+    }
 }
 
 void TDisplay::Shade(const TRect& area, const TRect& clip, uint8_t attr) {

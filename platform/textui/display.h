@@ -43,8 +43,11 @@ class TDisplay {
 
     // For views while they paint: one cell, clipped to the screen and to clip.
     void Put(int x, int y, TScreenCell cell, const TRect& clip);
-    // count cells from (x, y) on in one row, clipped likewise.
-    void PutRow(int x, int y, const TScreenCell* cells, int count, const TRect& clip);
+    // rows rows of count cells from (x, y) on, clipped likewise: row r's
+    // cells from cells + r * stride on (a stride of 0: one row over and
+    // over).
+    void PutRows(int x, int y, const TScreenCell* cells, size_t stride, int count, int rows,
+                 const TRect& clip);
     // Darkens a rectangle (a shadow), clipped likewise.
     void Shade(const TRect& area, const TRect& clip, uint8_t attr);
 

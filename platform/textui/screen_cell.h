@@ -18,16 +18,23 @@ struct TScreenCell {
     bool operator==(const TScreenCell&) const = default;
 };
 
-// count copies of cell: the first, then what is filled copied on, so that a
-// row takes a few copies and not a store a cell.
+// Eight cells side by side, one 16-bit lane a cell: the compiler fills,
+// compares and counts them eight at a time where the machine can.
+using TCellLanes = uint16_t __attribute__((vector_size(16)));
+constexpr int kCellsALane = 8;
+
+// count copies of cell: eight at a time, the last eight ending at the end.
 inline void FillCells(TScreenCell* cells, size_t count, TScreenCell cell) {
-    if (count == 0) return;
-    cells[0] = cell;
-    for (size_t filled = 1; filled < count;) {
-        const size_t more = std::min(filled, count - filled);
-        std::memcpy(cells + filled, cells, more * sizeof(TScreenCell));
-        filled += more;
+    if (count < kCellsALane) {
+        for (size_t i = 0; i < count; ++i) cells[i] = cell;
+        return;
     }
+    uint16_t bits;
+    std::memcpy(&bits, &cell, sizeof bits);
+    const TCellLanes eight = TCellLanes{} + bits;  // the cell in every lane
+    for (size_t i = 0; i + kCellsALane <= count; i += kCellsALane)
+        std::memcpy(static_cast<void*>(cells + i), &eight, sizeof eight);
+    std::memcpy(static_cast<void*>(cells + count - kCellsALane), &eight, sizeof eight);
 }
 
 // The characters of text, each beside attr, from cells on: a row's text

@@ -56,8 +56,7 @@ void TView::WriteLine(int x, int y, int w, int h, const TDrawBuffer& buffer) {
     if (!d || w <= 0 || h <= 0) return;
     const TRect clip = GetClipRect();
     const TPoint g = MakeGlobal({x, y});
-    const int rows = std::min(h, size.y - y);
-    for (int row = 0; row < rows; ++row) d->PutRow(g.x, g.y + row, buffer.Data(), w, clip);
+    d->PutRows(g.x, g.y, buffer.Data(), 0, w, std::min(h, size.y - y), clip);
 }
 
 void TView::WriteBuf(int x, int y, int w, int h, const TScreenCell* cells) {
@@ -66,9 +65,8 @@ void TView::WriteBuf(int x, int y, int w, int h, const TScreenCell* cells) {
     TRect clip = GetClipRect();
     TPoint g = MakeGlobal({x, y});
     // Rows keep their stride; only the cells inside the view are read.
-    int shown = std::min(w, size.x - x);
-    int rows = std::min(h, size.y - y);
-    for (int row = 0; row < rows; ++row) d->PutRow(g.x, g.y + row, cells + row * w, shown, clip);
+    d->PutRows(g.x, g.y, cells, static_cast<size_t>(w), std::min(w, size.x - x),
+               std::min(h, size.y - y), clip);
 }
 
 void TView::WriteChar(int x, int y, uint8_t c, uint8_t attr, int count) {

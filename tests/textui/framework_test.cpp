@@ -97,6 +97,23 @@ TEST(DrawBuffers, TextOfAnyLengthLandsACharacterACellBesideItsAttribute) {
     }
 }
 
+// Fills of every length up to past three of their steps, from any place.
+TEST(DrawBuffers, AFillOfAnyLengthCoversJustItsCells) {
+    for (int count = 0; count <= 40; ++count) {
+        for (int indent : {0, 5}) {
+            TDrawBuffer b;
+            b.MoveChar(0, '.', 0x07, 80);
+            b.MoveChar(indent, 0xB0, 0x17, count);
+            for (int x = 0; x < 80; ++x) {
+                const bool filled = x >= indent && x < indent + count;
+                const TScreenCell want = filled ? TScreenCell{0xB0, 0x17} : TScreenCell{'.', 0x07};
+                ASSERT_EQ(b[x], want)
+                    << "count " << count << ", indent " << indent << ", cell " << x;
+            }
+        }
+    }
+}
+
 TEST(Palettes, ColoursResolveThroughTheOwners) {
     THeadlessDriver screen(80, 25);
     TestApp app(screen);
