@@ -4,10 +4,13 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cstddef>
 #include <cstdlib>
 #include <stdexcept>
+#include <string>
 #include <string_view>
+#include <utility>
 
 #include "cell_rows.h"
 #include "cp437.h"
@@ -33,6 +36,17 @@ constexpr std::string_view kLeftRightMarginsOn = "\x1b[?69h";
 constexpr std::string_view kLeftRightMarginsOff = "\x1b[?69l";
 constexpr std::string_view kMarginsFrom = "\x1b[";
 constexpr std::string_view kWholeWidthAndHeight = "\x1b[s\x1b[r";
+
+// The address of a cell as ANSI terminals take it, CSI row ; column H.
+std::string AnsiAddress(int row, int column) {
+    char digits[12];
+    std::string address = "\x1b[";
+    address.append(digits, std::to_chars(digits, digits + sizeof digits, row + 1).ptr);
+    address += ';';
+    address.append(digits, std::to_chars(digits, digits + sizeof digits, column + 1).ptr);
+    address += 'H';
+    return address;
+}
 
 bool IsLightBackground(int background) {
     return background == 7 || background >= 9;
@@ -94,6 +108,9 @@ TTerminalDriver::TTerminalDriver(int inputFd, int outputFd)
         throw std::runtime_error(
             term::RefusalMessage(described.refusal, described.description.name));
     terminal_ = described.description;
+    ansiAddress_ = true;
+    for (const auto& [row, column] : {std::pair{0, 0}, {1, 2}, {23, 79}, {99, 299}, {9999, 9}})
+        ansiAddress_ = ansiAddress_ && terminal_.MoveTo(row, column) == AnsiAddress(row, column);
     // The count grows the repeat, never shortens it.
     if (!terminal_.repeatAfterGlyph.empty())
         shortestRepeat_ = term::WithParameters(terminal_.repeatAfterGlyph, 0, 2).size();
@@ -627,6 +644,12 @@ void TTerminalDriver::PutRun(int x, int y, TScreenCell cell, int count) {
     atX_ = x + count >= columns_ ? -1 : x + count;
 }
 
+// terminfo's cursor address, made without it where the terminal's is the
+// ANSI one.
+std::string TTerminalDriver::Address(int row, int column) const {
+    return ansiAddress_ ? AnsiAddress(row, column) : terminal_.MoveTo(row, column);
+}
+
 // From where the cursor is known to be, a move along the row or to the
 // start of the next one is shorter than an address.
 void TTerminalDriver::MoveCursor(int x, int y) {
@@ -642,7 +665,7 @@ void TTerminalDriver::MoveCursor(int x, int y) {
         out_ += "\r\n";
         return;
     }
-    std::string move = terminal_.MoveTo(y, x);
+    std::string move = Address(y, x);
     if (known && y == fromY && x > fromX && !terminal_.moveRight.empty()) {
         std::string right = term::WithParameters(terminal_.moveRight, x - fromX);
         if (right.size() < move.size()) move = std::move(right);
@@ -677,7 +700,7 @@ void TTerminalDriver::PlaceCursor() {
     bool show =
         cursorVisible_ && cursorX_ >= 0 && cursorX_ < columns_ && cursorY_ >= 0 && cursorY_ < rows_;
     if (show && (cursorX_ != atX_ || cursorY_ != atY_)) {
-        out_ += terminal_.MoveTo(cursorY_, cursorX_);
+        out_ += Address(cursorY_, cursorX_);
         atX_ = cursorX_;
         atY_ = cursorY_;
     }

@@ -114,6 +114,7 @@ class TTerminalDriver final : public TScreenDriver {
     int PutText(const TScreenCell* cells, const TScreenCell* shown, TColumns unknown, int x, int y,
                 int end, int visibleColumns);
     void MoveCursor(int x, int y);
+    std::string Address(int row, int column) const;
     void ChangeStyle(uint8_t attr);
     void PlaceCursor();
     bool TakeWake(TDriverEvent& event);
@@ -129,6 +130,7 @@ class TTerminalDriver final : public TScreenDriver {
     // The length of terminfo's repeat for the smallest count, the most a
     // run may take spelled out before a repeat can be shorter.
     size_t shortestRepeat_ = SIZE_MAX;
+    bool ansiAddress_ = false;  // terminfo's cursor address is CSI row ; column H
     // Rows can move within left and right margins: the mode that allows
     // them is on, and the terminal has a scrolling region.
     bool margins_ = false;

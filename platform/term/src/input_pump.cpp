@@ -50,13 +50,15 @@ void InputPump::DecodeAll() {
 
 InputPump::Woken InputPump::Wait(int64_t timeoutMs, bool watchWake) {
     Woken woken;
-    // The clock is read only where a wait has an end.
-    const bool timed = timeoutMs >= 0;
+    // The clock is read only where a wait has an end later than now.
+    const bool timed = timeoutMs > 0;
     const int64_t start = timed ? MonotonicMs() : 0;
     for (;;) {
         const std::optional<int64_t> due = decoder_.Deadline();
         const int64_t now = timed || due ? MonotonicMs() : 0;
-        int64_t wait = timed ? std::max<int64_t>(start + timeoutMs - now, 0) : -1;
+        int64_t wait = timeoutMs == 0 ? 0
+                       : timed        ? std::max<int64_t>(start + timeoutMs - now, 0)
+                                      : -1;
         if (due) {
             const int64_t untilDue = std::max<int64_t>(*due - now, 0);
             wait = wait < 0 ? untilDue : std::min(wait, untilDue);
