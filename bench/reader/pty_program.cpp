@@ -1,6 +1,7 @@
 #include "pty_program.h"
 
 #include <poll.h>
+#include <sched.h>
 #include <pty.h>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
@@ -21,6 +22,14 @@ PtyProgram::PtyProgram(const std::vector<std::string>& argv, const std::string& 
     pid_ = forkpty(&master_, nullptr, nullptr, &ws);
     if (pid_ < 0) throw std::runtime_error("forkpty");
     if (pid_ == 0) {
+        // Where asked, every program measured on one processor, so that
+        // none is measured where another is not.
+        if (const char* cpu = std::getenv("PIN_CPU")) {
+            cpu_set_t one;
+            CPU_ZERO(&one);
+            CPU_SET(std::atoi(cpu), &one);
+            sched_setaffinity(0, sizeof one, &one);
+        }
         if (chdir(directory.c_str()) != 0) _exit(126);
         for (const auto& e : environment) putenv(const_cast<char*>(e.c_str()));
         std::vector<char*> args;

@@ -20,6 +20,7 @@
 // after a resize, wake-ups of an idle reader; then the big tips and
 // killtree against rm. TSVIEW=path measures another build of the reader;
 // the scratch files go under $TMPDIR (default /tmp).
+#include <sched.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -574,6 +575,13 @@ void PrintRoundCost(int rounds) {
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
+    // PIN_CPU=n: the programs measured on processor n, this one on the next.
+    if (const char* cpu = std::getenv("PIN_CPU")) {
+        cpu_set_t next;
+        CPU_ZERO(&next);
+        CPU_SET(std::atoi(cpu) + 1, &next);
+        sched_setaffinity(0, sizeof next, &next);
+    }
     const bool memoryOnly = !args.empty() && args[0] == "--memory";
     const bool table = !args.empty() && args[0] == "--table";
     if (!args.empty() && args[0] == "--round") {
@@ -588,7 +596,7 @@ int main(int argc, char** argv) {
         if (args[0] == "--startup")
             PrintStartupRows(dir, rounds != nullptr ? std::max(1, std::atoi(rounds)) : 21);
         else
-            PrintDownRows(dir, rounds != nullptr ? std::max(1, std::atoi(rounds)) : 9);
+            PrintDownRows(dir, rounds != nullptr ? std::max(1, std::atoi(rounds)) : 21);
         return 0;
     }
     if (memoryOnly || table) args.erase(args.begin());
