@@ -512,6 +512,42 @@ void PrintDownRows(const std::string& dir, int rounds) {
         Median(down.lessWrites), "less", "tsview 1");
 }
 
+// Both programs at once, a Down to each in turn: the CPU of each key, the
+// median of them. Taking turns key by key, the two meet the machine as it
+// is at the same moment, where sessions of their own meet it apart.
+void PrintDownSideBySideRows(const std::string& dir, int keys) {
+    for (const bool answered : {true, false}) {
+        PtyProgram reader({tsview, "+n"}, dir, 200, 60, terminalEnv);
+        if (answered) reader.AnswerWhenAsked(kXtermAnswers);
+        OpenBigTip(reader);
+        PtyProgram less({"less", "plain.txt"}, dir, 200, 60, lessEnv);
+        OpenLess(less);
+        std::vector<double> readerUs, lessUs;
+        const auto press = [](PtyProgram& p, const std::string& key, std::vector<double>& costs) {
+            const double before = p.CpuMs();
+            p.Send(key);
+            p.Settle(5);
+            costs.push_back((p.CpuMs() - before) * 1000.0);
+        };
+        for (int i = 0; i < keys; ++i) {
+            if (i % 2 == 0) {
+                press(reader, kDown, readerUs);
+                press(less, InApplicationMode(kDown), lessUs);
+            } else {
+                press(less, InApplicationMode(kDown), lessUs);
+                press(reader, kDown, readerUs);
+            }
+        }
+        Row(answered ? "CPU per Down, 200 x 60, answers as xterm, key by key (us)"
+                     : "CPU per Down, 200 x 60, no answers, key by key (us)",
+            Median(readerUs), Median(lessUs), "less", "<= 1.0");
+        reader.Send(kAltX);
+        reader.WaitCpuMs();
+        less.Send("q");
+        less.WaitCpuMs();
+    }
+}
+
 void PrintScreenTable(const std::string& dir, int rounds) {
     constexpr int kPages = 100;
     std::printf("medians of %d rounds, tsview and less taking turns; %ld cores\n", rounds,
@@ -587,6 +623,14 @@ int main(int argc, char** argv) {
     if (!args.empty() && args[0] == "--round") {
         const char* rounds = std::getenv("ROUNDS");
         PrintRoundCost(rounds != nullptr ? std::max(1, std::atoi(rounds)) : 21);
+        return 0;
+    }
+    if (!args.empty() && args[0] == "--down-key-by-key") {
+        // KEYS=N Downs to each; 1,000 where not said.
+        const char* keys = std::getenv("KEYS");
+        std::printf("| figure | tsview | other | ratio | goal |\n|---|---|---|---|---|\n");
+        PrintDownSideBySideRows(BigTipDirectory(TIPSTREAM_BIN_DIR),
+                                keys != nullptr ? std::max(1, std::atoi(keys)) : 1000);
         return 0;
     }
     if (!args.empty() && (args[0] == "--startup" || args[0] == "--down")) {
