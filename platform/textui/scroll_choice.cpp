@@ -191,16 +191,12 @@ bool ExactMoveWithinPays(const TFrameRows& now, const TFrameRows& shown, TRows b
     // saves cells, the column beside it does not.
     const auto saves = [&](int x) {
         if (x < 0 || x >= now.width) return false;
-        long saved = -rowsIn;
-        const TScreenCell* cell = now.Row(block.top) + x;
-        const TScreenCell* before = shown.Row(block.top) + x;
-        for (int y = block.top; y <= block.bottom; ++y, cell += now.stride, before += shown.stride)
-            saved += *cell == *before ? 0 : 1;
-        cell = now.Row(movedTop) + x;
-        const TScreenCell* from = shown.Row(movedTop + lines) + x;
-        for (int y = movedTop; y <= movedBottom; ++y, cell += now.stride, from += shown.stride)
-            saved -= *cell == *from ? 0 : 1;
-        return saved > 0;
+        uint16_t inPlaceHere = 0, afterHere = 0;
+        CountDifferingRows(now.Row(block.top) + x, now.stride, shown.Row(block.top) + x,
+                           shown.stride, block.bottom - block.top + 1, 1, &inPlaceHere);
+        CountDifferingRows(now.Row(movedTop) + x, now.stride, shown.Row(movedTop + lines) + x,
+                           shown.stride, movedBottom - movedTop + 1, 1, &afterHere);
+        return inPlaceHere - afterHere - rowsIn > 0;
     };
     return saves(within.first) && saves(within.last) && !saves(within.first - 1) &&
            !saves(within.last + 1);

@@ -55,8 +55,8 @@ struct TScrollRoom {
     std::vector<int> rowsByHash;
     std::vector<int> nextOfHash;
     std::vector<int> votes;  // for each shift
-    // The changed cells of each column in place and after the move, less
-    // the rows that come in.
+    // The changed cells of each column in place, and after the move in
+    // the rows that stay in the block (the rows that come in aside).
     std::vector<uint16_t> inPlaceAt;
     std::vector<uint16_t> afterAt;
 };

@@ -323,7 +323,7 @@ void TTerminalDriver::DrawRows(const TScreenCell* cells, int columns, int visibl
             }
             PutRun(x, y, cell, count);
             x += count;
-            x = PutText(now, shown, unknown, x, y, lookedEnd, visibleColumns);
+            x = PutChangedText(now, shown, unknown, x, y, lookedEnd, visibleColumns);
         }
     }
 }
@@ -331,8 +331,8 @@ void TTerminalDriver::DrawRows(const TScreenCell* cells, int columns, int visibl
 // The changed cells from x on that follow the cursor in the style in
 // force, none of them repeated: their glyphs alone, which is what a run
 // of one of each would send. Returns the column after them.
-int TTerminalDriver::PutText(const TScreenCell* cells, const TScreenCell* shown, TColumns unknown,
-                             int x, int y, int end, int visibleColumns) {
+int TTerminalDriver::PutChangedText(const TScreenCell* cells, const TScreenCell* shown,
+                                    TColumns unknown, int x, int y, int end, int visibleColumns) {
     if (atY_ != y || atX_ != x) return x;
     const int from = x;
     for (; x < end && Writable(x, y); ++x) {
@@ -621,18 +621,16 @@ void TTerminalDriver::PutRun(int x, int y, TScreenCell cell, int count) {
     if (cell.attr != attr_) ChangeStyle(cell.attr);
     const TGlyph& glyph = glyphs_[cell.ch];
     out_.append(glyph.bytes, glyph.length);
-    // A run no longer than the shortest repeat is spelled out.
-    if (count > 1 && static_cast<size_t>(count - 1) * glyph.length <= shortestRepeat_) {
-        for (int i = 1; i < count; ++i) out_.append(glyph.bytes, glyph.length);
-    } else if (count > 1) {
+    if (count > 1) {
+        const size_t spelled = static_cast<size_t>(count - 1) * glyph.length;
         std::string repeat;
         // The terminal repeats the character it printed last, however many
-        // bytes it took; tmux repeats only a byte, and screen nothing.
-        if (!terminal_.repeatAfterGlyph.empty() &&
+        // bytes it took; tmux repeats only a byte, and screen nothing. A run
+        // no longer than the shortest repeat is spelled out without one.
+        if (spelled > shortestRepeat_ &&
             (repeat_ == term::RepeatPolicy::kAnyGlyph ||
              (repeat_ == term::RepeatPolicy::kOneByteGlyphs && glyph.length == 1)))
             repeat = term::WithParameters(terminal_.repeatAfterGlyph, 0, count);
-        const size_t spelled = static_cast<size_t>(count - 1) * glyph.length;
         if (!repeat.empty() && repeat.size() < spelled) {
             out_ += repeat;
         } else {

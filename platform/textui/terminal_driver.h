@@ -111,8 +111,8 @@ class TTerminalDriver final : public TScreenDriver {
                       int visibleColumns);
     bool Writable(int x, int y) const;
     void PutRun(int x, int y, TScreenCell cell, int count);
-    int PutText(const TScreenCell* cells, const TScreenCell* shown, TColumns unknown, int x, int y,
-                int end, int visibleColumns);
+    int PutChangedText(const TScreenCell* cells, const TScreenCell* shown, TColumns unknown, int x,
+                       int y, int end, int visibleColumns);
     void MoveCursor(int x, int y);
     std::string Address(int row, int column) const;
     void ChangeStyle(uint8_t attr);
@@ -128,7 +128,8 @@ class TTerminalDriver final : public TScreenDriver {
     term::ColourDepth depth_ = term::ColourDepth::kNone;
     term::RepeatPolicy repeat_ = term::RepeatPolicy::kNever;
     // The length of terminfo's repeat for the smallest count, the most a
-    // run may take spelled out before a repeat can be shorter.
+    // run may take spelled out before a repeat can be shorter (none: no
+    // repeat).
     size_t shortestRepeat_ = SIZE_MAX;
     bool ansiAddress_ = false;  // terminfo's cursor address is CSI row ; column H
     // Rows can move within left and right margins: the mode that allows

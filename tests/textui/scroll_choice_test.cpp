@@ -173,6 +173,13 @@ TEST(ScrollChoice, TheLastColumnsAreMovedWithinAgainOnlyWhereTheyAreStillTheBest
         bool again;
     } cases[] = {
         {"the window's text, scrolled up by 1", before, scrolled, {2, 9}, true},
+        // In place its thumb changes two cells, after the move one and the
+        // row that comes in: the bar beside saves nothing.
+        {"a scroll bar beside whose thumb moved down",
+         {".|aaaaaaaa#.", ".|bbbbbbbb:.", ".|cccccccc:.", ".|dddddddd:.", ".|eeeeeeee:."},
+         {".|bbbbbbbb:.", ".|cccccccc#.", ".|dddddddd:.", ".|eeeeeeee:.", ".|ffffffff:."},
+         {2, 9},
+         true},
         {"too narrow: the column beside saves too", before, scrolled, {2, 8}, false},
         {"too wide: the frame saves nothing", before, scrolled, {1, 9}, false},
         {"a row inside changed besides", before, editedToo, {2, 9}, false},
