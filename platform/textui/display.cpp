@@ -101,7 +101,14 @@ void TDisplay::Repaint(TView& root) {
 void TDisplay::CheckAgainstWholeRepaint(TView& root, const TRect& painted) {
     const std::vector<TScreenCell> partly = cells_;
     Blank(Screen());
-    if (root.GetState(sfVisible)) root.Draw();
+    drawingAnew_ = true;
+    try {
+        if (root.GetState(sfVisible)) root.Draw();
+    } catch (...) {
+        drawingAnew_ = false;
+        throw;
+    }
+    drawingAnew_ = false;
     for (int y = 0; y < rows_; ++y) {
         for (int x = 0; x < columns_; ++x) {
             const size_t i = static_cast<size_t>(y * columns_ + x);

@@ -40,6 +40,9 @@ class TDisplay {
     bool Paints(const TRect& area) const;
     // What this repaint writes: the rest of the screen is kept.
     const TRect& Painting() const { return painting_; }
+    // While a repaint is checked against one of the whole screen: a view
+    // that keeps what it drew last draws everything again instead.
+    bool DrawingAnew() const { return drawingAnew_; }
 
     // For views while they paint: one cell, clipped to the screen and to clip.
     void Put(int x, int y, TScreenCell cell, const TRect& clip);
@@ -68,4 +71,5 @@ class TDisplay {
     std::vector<TScreenCell> cells_;
     TRect damage_;    // changed since the last repaint; empty when nothing did
     TRect painting_;  // what the repaint under way writes: the rest is kept
+    bool drawingAnew_ = false;
 };

@@ -1,8 +1,10 @@
 #include "tip_viewer.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "catalogue/catalogue.h"
+#include "textui/display.h"
 #include "textui/message_box.h"
 #include "textui/program.h"
 #include "tip_text.h"
@@ -37,36 +39,79 @@ void TTipViewer::Load(const std::string& baseName) {
     SetLimit(static_cast<int>(text.longest), Lines->Count());
 }
 
+bool TTipViewer::TDrawn::SameButTheTop(const TDrawn& other) const {
+    return lines != nullptr && lines == other.lines && lineCount == other.lineCount &&
+           delta.x == other.delta.x && size == other.size && color == other.color &&
+           selected == other.selected && matchLine == other.matchLine &&
+           matchColumn == other.matchColumn;
+}
+
 void TTipViewer::Draw() {
     const int width = size.x, height = size.y;
     if (width <= 0 || height <= 0) return;
-    const auto color = static_cast<uint8_t>(GetColor(1));
-    cells_.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
-    for (int row = 0; row < height; ++row) {
+    TDrawn now;
+    now.lines = Lines.get();
+    now.lineCount = Lines->Count();
+    now.delta = delta;
+    now.size = size;
+    now.color = static_cast<uint8_t>(GetColor(1));
+    now.selected = static_cast<uint8_t>(GetColor(2));
+    now.matchLine = MatchLine;
+    now.matchColumn = MatchColumn;
+    const size_t stride = static_cast<size_t>(width);
+    cells_.resize(stride * static_cast<size_t>(height));
+    int first = 0, last = height;
+    // A display checking a repaint against a whole one gets every row
+    // drawn anew.
+    const TDisplay* display = TDisplay::Active();
+    const bool anew = display != nullptr && display->DrawingAnew();
+    if (!anew && now.SameButTheTop(drawn_) && drawnFindText_ == FindText) {
+        // Scrolled by fewer lines than the view is high: the lines that
+        // stay are where they were, moved.
+        const int lines = now.delta.y - drawn_.delta.y;
+        TScreenCell* cells = cells_.data();
+        if (lines >= 0 && lines < height) {
+            std::memmove(cells, cells + static_cast<size_t>(lines) * stride,
+                         static_cast<size_t>(height - lines) * stride * sizeof(TScreenCell));
+            first = height - lines;
+        } else if (lines < 0 && -lines < height) {
+            std::memmove(cells + static_cast<size_t>(-lines) * stride, cells,
+                         static_cast<size_t>(height + lines) * stride * sizeof(TScreenCell));
+            last = -lines;
+        }
+    }
+    DrawRows(first, last, now);
+    drawn_ = now;
+    drawnFindText_ = FindText;  // in the room it had
+    WriteBuf(0, 0, width, height, cells_.data());
+}
+
+void TTipViewer::DrawRows(int first, int last, const TDrawn& now) {
+    const int width = now.size.x;
+    for (int row = first; row < last; ++row) {
         // The text, then blanks to the right edge: each cell written once.
         TScreenCell* cells = cells_.data() + static_cast<size_t>(row) * static_cast<size_t>(width);
         size_t written = 0;
-        const int n = delta.y + row;
-        if (n >= 0 && n < Lines->Count()) {
+        const int n = now.delta.y + row;
+        if (n >= 0 && n < now.lineCount) {
             const std::string_view text = Lines->Line(n);
-            if (delta.x >= 0 && static_cast<size_t>(delta.x) < text.size()) {
+            if (now.delta.x >= 0 && static_cast<size_t>(now.delta.x) < text.size()) {
                 const std::string_view shown =
-                    text.substr(static_cast<size_t>(delta.x), static_cast<size_t>(width));
-                PutText(cells, shown, color);
+                    text.substr(static_cast<size_t>(now.delta.x), static_cast<size_t>(width));
+                PutText(cells, shown, now.color);
                 written = shown.size();
             }
         }
-        FillCells(cells + written, static_cast<size_t>(width) - written, TScreenCell{' ', color});
-        if (n == MatchLine) {
+        FillCells(cells + written, static_cast<size_t>(width) - written,
+                  TScreenCell{' ', now.color});
+        if (n == now.matchLine) {
             // The match in the selected-text colour, clipped to the view.
-            const int from = std::max(MatchColumn - delta.x, 0);
+            const int from = std::max(now.matchColumn - now.delta.x, 0);
             const int to =
-                std::min(MatchColumn + static_cast<int>(FindText.size()) - delta.x, width);
-            const auto selected = static_cast<uint8_t>(GetColor(2));
-            for (int x = from; x < to; ++x) cells[x].attr = selected;
+                std::min(now.matchColumn + static_cast<int>(FindText.size()) - now.delta.x, width);
+            for (int x = from; x < to; ++x) cells[x].attr = now.selected;
         }
     }
-    WriteBuf(0, 0, width, height, cells_.data());
 }
 
 void TTipViewer::ShowMatch(const std::string& text, int line, int column) {

@@ -34,8 +34,25 @@ class TTipViewer : public TScroller {
     bool Valid(uint16_t command) override;
 
   private:
+    // What the cells show: a redraw that differs only in the top line
+    // moves the lines that stay and draws those that come in.
+    struct TDrawn {
+        const TLineCollection* lines = nullptr;  // none: nothing drawn
+        int lineCount = 0;
+        TPoint delta{0, 0}, size{0, 0};
+        uint8_t color = 0, selected = 0;
+        int matchLine = -1, matchColumn = 0;
+        // All but the top line.
+        bool SameButTheTop(const TDrawn& other) const;
+    };
+
     void Load(const std::string& baseName);
+    // The rows of the view from first up to last on, as the state now
+    // says.
+    void DrawRows(int first, int last, const TDrawn& now);
     // The view's cells as drawn last, kept so that a redraw asks for no
     // memory.
     std::vector<TScreenCell> cells_;
+    TDrawn drawn_;
+    std::string drawnFindText_;
 };

@@ -1,3 +1,4 @@
+#include <functional>
 #include <string>
 
 #include "app_session.h"
@@ -176,6 +177,48 @@ TEST(TipWindows, ScrollingByKeysBarsAndMouse) {
         EXPECT_EQ(s.screen.Text(1 + 58, 22, 3), "END");
         EXPECT_EQ(s.screen.Text(1, 21, 61), std::string(61, ' '));
     });
+    s.Run();
+}
+
+// The viewer moves the lines it drew and draws only those that come in;
+// the headless screen checks every such repaint against one drawn whole.
+TEST(TipWindows, LinesScrolledInAndOutWithTheMatchAmongThem) {
+    AppSession s;
+    TipDirectory tips;
+    tips.Write("TSDOS000.TIP", Lines(100));
+    s.PastWelcome();
+    OpenFirstDosTip(s.screen);
+    s.screen.Then([&] { CurrentTipViewer()->ShowMatch("ne 1", 10, 2); });
+    // The key or wheel turn, then the line at the top of the viewer.
+    struct Step {
+        std::function<void()> act;
+        int top;
+    };
+    const Step steps[] = {
+        {[&] { s.screen.Key(kbDown); }, 1},     {[&] { s.screen.Wheel(20, 10, 1); }, 4},
+        {[&] { s.screen.Key(kbUp); }, 3},       {[&] { s.screen.Wheel(20, 10, -1); }, 0},
+        {[&] { s.screen.Key(kbPgDn); }, 21},    {[&] { s.screen.Key(kbUp); }, 20},
+        {[&] { s.screen.Key(kbPgUp); }, 0},     {[&] { s.screen.Key(kbRight); }, 0},
+        {[&] { s.screen.Key(kbDown); }, 1},     {[&] { s.screen.Key(kbCtrlPgDn); }, 79},
+        {[&] { s.screen.Key(kbCtrlPgUp); }, 0},
+    };
+    for (const Step& step : steps) {
+        step.act();
+        s.screen.Then([&, top = step.top] {
+            TTipViewer* v = CurrentTipViewer();
+            ASSERT_NE(v, nullptr);
+            ASSERT_EQ(v->delta.y, top);
+            // Screen row 2 is the viewer's first; the match is on line 10.
+            const std::string first = "line " + std::to_string(top);
+            EXPECT_EQ(s.screen.Text(1, 2, static_cast<int>(first.size()) - v->delta.x),
+                      first.substr(static_cast<size_t>(v->delta.x)));
+            const int matchRow = 2 + 10 - top;
+            if (matchRow >= 2 && matchRow <= 22) {
+                EXPECT_NE(s.screen.Attr(1 + 2 - v->delta.x, matchRow), 0x1E) << top;
+                EXPECT_EQ(s.screen.Attr(1 + 6 - v->delta.x, matchRow), 0x1E) << top;
+            }
+        });
+    }
     s.Run();
 }
 
