@@ -188,18 +188,23 @@ bool ExactMoveWithinPays(const TFrameRows& now, const TFrameRows& shown, TRows b
         inPlace += DifferingCells(now.Row(y) + within.first, shown.Row(y) + within.first, width);
     if (inPlace <= afterTheMove) return false;
     // The run ends where the one that saves the most would: each end column
-    // saves cells, the column beside it does not.
-    const auto saves = [&](int x) {
-        if (x < 0 || x >= now.width) return false;
-        uint16_t inPlaceHere = 0, afterHere = 0;
-        CountDifferingRows(now.Row(block.top) + x, now.stride, shown.Row(block.top) + x,
-                           shown.stride, block.bottom - block.top + 1, 1, &inPlaceHere);
-        CountDifferingRows(now.Row(movedTop) + x, now.stride, shown.Row(movedTop + lines) + x,
-                           shown.stride, movedBottom - movedTop + 1, 1, &afterHere);
-        return inPlaceHere - afterHere - rowsIn > 0;
+    // saves cells, the column beside it does not. Counted eight columns at
+    // a time around each end.
+    const int span = std::min(now.width, kCellsALane);
+    uint16_t inPlaceAt[kCellsALane], afterAt[kCellsALane];
+    const auto endSaves = [&](int end, int beside) {
+        const int at = std::clamp(std::min(end, beside), 0, now.width - span);
+        CountDifferingRows(now.Row(block.top) + at, now.stride, shown.Row(block.top) + at,
+                           shown.stride, block.bottom - block.top + 1, span, inPlaceAt);
+        CountDifferingRows(now.Row(movedTop) + at, now.stride, shown.Row(movedTop + lines) + at,
+                           shown.stride, movedBottom - movedTop + 1, span, afterAt);
+        const auto saves = [&](int x) {
+            if (x < 0 || x >= now.width) return false;
+            return inPlaceAt[x - at] - afterAt[x - at] - rowsIn > 0;
+        };
+        return saves(end) && !saves(beside);
     };
-    return saves(within.first) && saves(within.last) && !saves(within.first - 1) &&
-           !saves(within.last + 1);
+    return endSaves(within.first, within.first - 1) && endSaves(within.last, within.last + 1);
 }
 
 TColumns ColumnsToMove(const TFrameRows& now, const TFrameRows& shown, TRows block, int lines,
