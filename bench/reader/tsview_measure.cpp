@@ -514,37 +514,62 @@ void PrintDownRows(const std::string& dir, int rounds) {
 
 // Both programs at once, a Down to each in turn: the CPU of each key, the
 // median of them. Taking turns key by key, the two meet the machine as it
-// is at the same moment, where sessions of their own meet it apart.
+// is at the same moment, where sessions of their own meet it apart. Beside
+// them, taking turns too, the floor: a program that does nothing but wait
+// for a key, read it and write a frame as long as the reader's with
+// margins, waiting in read() as the reader and less do, and in poll().
 void PrintDownSideBySideRows(const std::string& dir, int keys) {
+    const std::string floorProgram = std::string(TIPSTREAM_BENCH_DIR) + "/key_and_frame";
+    struct TTaker {
+        PtyProgram* program;
+        std::string key;
+        std::vector<double> costs;
+    };
     for (const bool answered : {true, false}) {
         PtyProgram reader({tsview, "+n"}, dir, 200, 60, terminalEnv);
         if (answered) reader.AnswerWhenAsked(kXtermAnswers);
         OpenBigTip(reader);
         PtyProgram less({"less", "plain.txt"}, dir, 200, 60, lessEnv);
         OpenLess(less);
-        std::vector<double> readerUs, lessUs;
-        const auto press = [](PtyProgram& p, const std::string& key, std::vector<double>& costs) {
-            const double before = p.CpuMs();
-            p.Send(key);
-            p.Settle(5);
-            costs.push_back((p.CpuMs() - before) * 1000.0);
+        PtyProgram pollFloor({floorProgram, "poll", "76"}, dir, 200, 60, terminalEnv);
+        PtyProgram readFloor({floorProgram, "read", "76"}, dir, 200, 60, terminalEnv);
+        for (PtyProgram* floor : {&pollFloor, &readFloor}) {
+            if (!floor->WaitFor("key_and_frame ready"))
+                throw std::runtime_error("key_and_frame did not start");
+        }
+        std::vector<TTaker> takers = {{&reader, kDown, {}},
+                                      {&less, InApplicationMode(kDown), {}},
+                                      {&pollFloor, kDown, {}},
+                                      {&readFloor, kDown, {}}};
+        const auto press = [](TTaker& t) {
+            const double before = t.program->CpuMs();
+            t.program->Send(t.key);
+            t.program->Settle(5);
+            t.costs.push_back((t.program->CpuMs() - before) * 1000.0);
         };
         for (int i = 0; i < keys; ++i) {
-            if (i % 2 == 0) {
-                press(reader, kDown, readerUs);
-                press(less, InApplicationMode(kDown), lessUs);
-            } else {
-                press(less, InApplicationMode(kDown), lessUs);
-                press(reader, kDown, readerUs);
-            }
+            if (i % 2 == 0)
+                for (TTaker& t : takers) press(t);
+            else
+                for (auto t = takers.rbegin(); t != takers.rend(); ++t) press(*t);
         }
+        const double readerUs = Median(takers[0].costs), lessUs = Median(takers[1].costs);
+        const double pollUs = Median(takers[2].costs), readUs = Median(takers[3].costs);
         Row(answered ? "CPU per Down, 200 x 60, answers as xterm, key by key (us)"
                      : "CPU per Down, 200 x 60, no answers, key by key (us)",
-            Median(readerUs), Median(lessUs), "less", "<= 1.0");
+            readerUs, lessUs, "less", "<= 1.0");
+        Row("  the floor: a key read and 76 bytes written, waiting in read / in poll (us)", readUs,
+            pollUs, "in poll", "");
+        Row("  above the floor (waiting in read) (us)", readerUs - readUs, lessUs - readUs, "less",
+            "");
         reader.Send(kAltX);
         reader.WaitCpuMs();
         less.Send("q");
         less.WaitCpuMs();
+        for (PtyProgram* floor : {&pollFloor, &readFloor}) {
+            floor->Send("q");
+            floor->WaitCpuMs();
+        }
     }
 }
 

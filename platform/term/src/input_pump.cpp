@@ -50,6 +50,27 @@ void InputPump::DecodeAll() {
 
 InputPump::Woken InputPump::Wait(int64_t timeoutMs, bool watchWake) {
     Woken woken;
+    // The usual wait, for the next key: in read() itself.
+    if (timeoutMs < 0 && watchWake && !ended_ && InputFd() >= 0 && !decoder_.Deadline()) {
+        for (;;) {
+            DecodeAll();
+            begin_ = end_ = 0;
+            const ReadResult got = ReadUntilWoken(bytes_, sizeof bytes_);
+            if (got.woken) {
+                woken.wake = true;
+                return woken;
+            }
+            if (got.count > 0) {
+                Took(static_cast<size_t>(got.count));
+                woken.input = true;
+                return woken;
+            }
+            if (got.count < 0 && got.error == EINTR) continue;
+            if (got.count < 0 && got.error == EAGAIN) break;  // in poll() below
+            ended_ = true;
+            return woken;
+        }
+    }
     // The clock is read only where a wait has an end later than now.
     const bool timed = timeoutMs > 0;
     const int64_t start = timed ? MonotonicMs() : 0;
@@ -87,14 +108,18 @@ bool InputPump::ReadInput() {
     begin_ = end_ = 0;
     const ssize_t count = read(InputFd(), bytes_, sizeof bytes_);
     if (count > 0) {
-        end_ = static_cast<size_t>(count);
-        readAtMs_ = MonotonicMs();
-        drained_ = end_ < sizeof bytes_;
+        Took(static_cast<size_t>(count));
         return true;
     }
     if (count < 0 && (errno == EINTR || errno == EAGAIN)) return false;
     ended_ = true;
     return true;
+}
+
+void InputPump::Took(size_t count) {
+    end_ = count;
+    readAtMs_ = MonotonicMs();
+    drained_ = end_ < sizeof bytes_;
 }
 
 void InputPump::Discard() {

@@ -2,10 +2,14 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/eventfd.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -34,6 +38,16 @@ size_t gModeCount = 0;
 size_t gModesBeyond = 0;
 int gWakeRead = -1;
 int gWakeWrite = -1;
+// A wait without end reads the input in read() itself, from a copy of its
+// descriptor. A wake that comes while that read is to be made or under way
+// puts the stand-in, an eventfd that is always readable, in the copy's
+// place: the read returns at once, or is made there.
+int gReadFd = -1;
+int gStandIn = -1;
+pid_t gSessionThread = 0;
+volatile sig_atomic_t gReading = 0;      // that read is to be made or under way
+volatile sig_atomic_t gStoodIn = 0;      // gReadFd is the stand-in
+volatile sig_atomic_t gWakePending = 0;  // a wake not yet taken
 
 struct sigaction gPrevious[NSIG];
 bool gInstalled[NSIG];
@@ -130,6 +144,13 @@ void TakeAgain() {
 void Notify(char what) {
     // A full pipe already says that something is waiting.
     [[maybe_unused]] ssize_t ignored = write(gWakeWrite, &what, 1);
+    gWakePending = 1;
+    if (!gReading) return;
+    if (!gStoodIn && dup3(gStandIn, gReadFd, O_CLOEXEC) >= 0) gStoodIn = 1;
+    // Taken by another thread, the signal did not interrupt the read:
+    // the session's thread gets one that does.
+    if (static_cast<pid_t>(syscall(SYS_gettid)) != gSessionThread)
+        syscall(SYS_tgkill, getpid(), gSessionThread, SIGWINCH);
 }
 
 // Faults that return to the instruction that caused them, which then faults
@@ -302,6 +323,13 @@ bool Begin(int inputFd, int outputFd) {
     TAllSignalsBlocked blocked;
     gWakeRead = fds[0];
     gWakeWrite = fds[1];
+    gWakePending = 0;
+    gReading = 0;
+    gStoodIn = 0;
+    gSessionThread = static_cast<pid_t>(syscall(SYS_gettid));
+    // Without them every wait is a poll().
+    gStandIn = eventfd(1, EFD_CLOEXEC | EFD_NONBLOCK);
+    gReadFd = gStandIn >= 0 ? fcntl(inputFd, F_DUPFD_CLOEXEC, 0) : -1;
     gInputFd = inputFd;
     gTtyFd = outputFd;
     gSaved = saved;
@@ -377,6 +405,10 @@ void End() {
         close(gWakeRead);
         close(gWakeWrite);
         gWakeRead = gWakeWrite = -1;
+        for (int* fd : {&gReadFd, &gStandIn}) {
+            if (*fd >= 0) close(*fd);
+            *fd = -1;
+        }
     }
 }
 
@@ -388,7 +420,50 @@ int WakeFd() {
     return gWakeRead;
 }
 
+ReadResult ReadUntilWoken(void* buffer, size_t size) {
+    ReadResult result;
+    if (gReadFd < 0) {
+        result.count = -1;
+        result.error = EAGAIN;
+        return result;
+    }
+    gReading = 1;
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    if (!gWakePending) {
+        result.count = read(gReadFd, buffer, size);
+        result.error = result.count < 0 ? errno : 0;
+    }
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    gReading = 0;
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    if (gStoodIn) {
+        // The copy of the input back; then whether the read took the
+        // stand-in's count or the input's bytes: the count is still there
+        // only where the read was made on the input.
+        dup3(gInputFd, gReadFd, O_CLOEXEC);
+        gStoodIn = 0;
+        uint64_t count = 0;
+        if (read(gStandIn, &count, sizeof count) == sizeof count) {
+            [[maybe_unused]] ssize_t kept = write(gStandIn, &count, sizeof count);
+        } else {
+            const uint64_t one = 1;
+            [[maybe_unused]] ssize_t refilled = write(gStandIn, &one, sizeof one);
+            result.count = 0;
+            result.error = 0;
+            result.woken = true;
+        }
+    }
+    if (gWakePending && result.count <= 0) {
+        // Before the read or during it: nothing was read.
+        result.count = 0;
+        result.error = 0;
+        result.woken = true;
+    }
+    return result;
+}
+
 Wake TakeWake() {
+    gWakePending = 0;
     Wake wake;
     char buffer[64];
     ssize_t n;

@@ -54,6 +54,8 @@ class InputPump {
 
   private:
     bool ReadInput();
+    // count bytes read into bytes_, now.
+    void Took(size_t count);
 
     InputDecoder decoder_;
     std::deque<TDriverEvent> early_;  // decoded ahead, while answers were awaited

@@ -16,6 +16,7 @@
 // A signal ignored when the session began stays ignored.
 #pragma once
 
+#include <sys/types.h>
 #include <termios.h>
 
 #include <string_view>
@@ -61,5 +62,18 @@ struct Wake {
 };
 int WakeFd();
 Wake TakeWake();
+
+// A wait without end for the input: reads it into buffer in read() itself
+// (cheaper than poll() and a read), until bytes come or a wake does. count
+// > 0: the bytes; woken: a wake came first, nothing read (TakeWake tells
+// which); count 0 otherwise: the input ended; count -1: errno's error,
+// EAGAIN where the input does not block or there is no session, for a
+// wait in poll() instead.
+struct ReadResult {
+    ssize_t count = 0;
+    int error = 0;
+    bool woken = false;
+};
+ReadResult ReadUntilWoken(void* buffer, size_t size);
 
 }  // namespace term
