@@ -35,9 +35,13 @@ TEST_F(Attributes, KindsOfEntries) {
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
     const std::string socketPath = dir / "SOCKET";
-    ASSERT_LT(socketPath.size(), sizeof(address.sun_path));
-    std::memcpy(address.sun_path, socketPath.c_str(), socketPath.size() + 1);
-    ASSERT_EQ(bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+    {
+        // Named from the folder: its whole path may be longer than an
+        // address holds.
+        const CurrentDirectoryChange inFolder(dir.Path());
+        std::strcpy(address.sun_path, "SOCKET");
+        ASSERT_EQ(bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+    }
 
     struct Case {
         std::string path;
