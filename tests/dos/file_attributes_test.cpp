@@ -35,9 +35,13 @@ TEST_F(Attributes, KindsOfEntries) {
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
     const std::string socketPath = dir / "SOCKET";
-    ASSERT_LT(socketPath.size(), sizeof(address.sun_path));
-    std::memcpy(address.sun_path, socketPath.c_str(), socketPath.size() + 1);
-    ASSERT_EQ(bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+    {
+        // Named from the folder: its whole path may be longer than an
+        // address holds.
+        const CurrentDirectoryChange inFolder(dir.Path());
+        std::strcpy(address.sun_path, "SOCKET");
+        ASSERT_EQ(bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+    }
 
     struct Case {
         std::string path;
@@ -87,22 +91,25 @@ TEST_F(Attributes, FailuresGiveTheDosStatusAndNoBits) {
 // A file the user may not write reads as read-only, and one inside a
 // directory the user may not enter cannot be looked at at all.
 TEST_F(Attributes, PermissionsOfAnotherUsersFiles) {
-    if (!CanActAsAnotherUser()) GTEST_SKIP() << "needs root to act as another user";
+    if (const std::string why = AnotherUserUnavailable(dir.Path()); !why.empty())
+        GTEST_SKIP() << why;
     chmod(dir.Path().c_str(), 0755);
     const std::string othersFile = dir.File("OTHERS.TIP", "x");
     chmod(othersFile.c_str(), 0644);
     ASSERT_EQ(mkdir((dir / "closed").c_str(), 0700), 0);
     const std::string unreachable = dir.File("closed/TSDOS000.TIP", "x");
 
-    EXPECT_EQ(RunAsOrdinaryUser([&] {
-                  uint8_t attr = 0;
-                  return GetFileAttr(othersFile, attr) == dosOk ? attr : 255;
-              }),
+    EXPECT_EQ(RunAsOrdinaryUser(dir.Path(),
+                                [&] {
+                                    uint8_t attr = 0;
+                                    return GetFileAttr(othersFile, attr) == dosOk ? attr : 255;
+                                }),
               faArchive | faReadOnly);
-    EXPECT_EQ(RunAsOrdinaryUser([&] {
-                  uint8_t attr = 0;
-                  return GetFileAttr(unreachable, attr);
-              }),
+    EXPECT_EQ(RunAsOrdinaryUser(dir.Path(),
+                                [&] {
+                                    uint8_t attr = 0;
+                                    return GetFileAttr(unreachable, attr);
+                                }),
               dosAccessDenied);
 }
 }  // namespace

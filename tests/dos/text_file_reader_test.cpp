@@ -146,19 +146,22 @@ TEST_F(ReaderFile, OpenReportsTheDosStatusAndRefusesWhatIsNoFile) {
 }
 
 TEST_F(ReaderFile, AnotherUsersPrivateFileIsRefused) {
-    if (!CanActAsAnotherUser()) GTEST_SKIP() << "needs root to act as another user";
+    if (const std::string why = AnotherUserUnavailable(dir.Path()); !why.empty())
+        GTEST_SKIP() << why;
     const std::string secret = dir.File("secret.TIP", "x");
     chmod(secret.c_str(), 0600);
     chmod(dir.Path().c_str(), 0755);
-    EXPECT_EQ(RunAsOrdinaryUser([&] {
-                  TTextFileReader asUser;
-                  return asUser.Open(secret);
-              }),
+    EXPECT_EQ(RunAsOrdinaryUser(dir.Path(),
+                                [&] {
+                                    TTextFileReader asUser;
+                                    return asUser.Open(secret);
+                                }),
               dosAccessDenied);
-    EXPECT_EQ(RunAsOrdinaryUser([&] {
-                  TWholeTextFile asUser;
-                  return asUser.Read(secret);
-              }),
+    EXPECT_EQ(RunAsOrdinaryUser(dir.Path(),
+                                [&] {
+                                    TWholeTextFile asUser;
+                                    return asUser.Read(secret);
+                                }),
               dosAccessDenied);
 }
 

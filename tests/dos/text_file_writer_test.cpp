@@ -58,14 +58,16 @@ TEST_F(WriterFile, CreateReportsWhyItFailed) {
 }
 
 TEST_F(WriterFile, AnotherUsersFileIsNotTruncated) {
-    if (!CanActAsAnotherUser()) GTEST_SKIP() << "needs root to act as another user";
+    if (const std::string why = AnotherUserUnavailable(dir.Path()); !why.empty())
+        GTEST_SKIP() << why;
     const std::string readOnly = dir.File("READONLY.TXT", "keep");
     chmod(readOnly.c_str(), 0644);
     chmod(dir.Path().c_str(), 0777);
-    EXPECT_EQ(RunAsOrdinaryUser([&] {
-                  TTextFileWriter asUser;
-                  return asUser.Create(readOnly);
-              }),
+    EXPECT_EQ(RunAsOrdinaryUser(dir.Path(),
+                                [&] {
+                                    TTextFileWriter asUser;
+                                    return asUser.Create(readOnly);
+                                }),
               dosAccessDenied);
     EXPECT_EQ(ReadWholeFile(readOnly), "keep");
 }

@@ -68,12 +68,16 @@ void ExpectTheOrdinaryScreens(const Screens& screens) {
 
 // GNU screen inside the test's tmux pane, with a screenrc and a socket
 // folder of the test's own; the reader runs in a shell inside it, so that
-// what it leaves behind can be seen.
+// what it leaves behind can be seen. The socket folder is named from the
+// test's folder, where screen starts: the socket's whole path may be longer
+// than a socket's address holds. When the pane goes, screen ends with it
+// instead of living on detached.
 std::string InScreen(const ScratchFolder& folder, const std::string& environment) {
     folder.Dir("screens", 0700);
-    const std::string rc = folder.File("screenrc", "term xterm-256color\nstartup_message off\n");
-    return "HOME=" + folder.Path() + " SCREENDIR=" + folder.Path("screens") + " " + environment +
-           " screen -c " + rc + " sh -c " +
+    const std::string rc =
+        folder.File("screenrc", "term xterm-256color\nstartup_message off\nautodetach off\n");
+    return "cd " + TmuxSession::Quote(folder.Path()) + " && HOME=" + folder.Path() +
+           " SCREENDIR=screens " + environment + " screen -c " + rc + " sh -c " +
            TmuxSession::Quote(std::string(kUtf8) + " " + TsviewPath() +
                               " +n; echo AFTER=$?; sleep 60");
 }

@@ -37,7 +37,7 @@ TEST(JobControl, AShellInThePaneLivesInTheSessionsFolder) {
     // Wide enough for a long $TMPDIR on one line.
     TmuxSession t("env PS1='$ ' bash --norc --noprofile -i", 300, 10);
     ASSERT_TRUE(t.WaitFor("$"));
-    const std::string socket = t.File("socket");
+    const std::string socket = t.File(TmuxSession::kSocket);
     const std::string folder = socket.substr(0, socket.rfind('/'));
     // Printed upper case, so that the command line itself never matches.
     TypeLine(t, "echo \"home=$HOME history=$HISTFILE\" | tr a-z A-Z");

@@ -228,16 +228,19 @@ class TXtermSession {
     // into a terminal of the same size whose screen can be read.
     std::string Screen() const {
         dir_.File("replay", WithRepeatsSpelledOut(Log()));
-        // The server's socket in the scratch folder, its home there too.
-        const std::string tmux =
-            "env HOME=" + TmuxSession::Quote(dir_.Path()) + " HISTFILE=/dev/null tmux -u -S " +
-            TmuxSession::Quote(dir_.Path() + "/replay.socket") + " -f /dev/null ";
-        const std::string play =
-            "cat " + dir_.Path() + "/replay; " + tmux + "wait-for -S replayed; sleep 30";
-        Output("LANG=C.UTF-8 " + tmux + "new-session -d -x 80 -y 25 " + TmuxSession::Quote(play));
-        Output("timeout 10 " + tmux + "wait-for replayed");
-        std::string screen = Output(tmux + "capture-pane -p -t 0");
-        Output(tmux + "kill-server");
+        // The server's socket in the scratch folder, its home there too. The
+        // socket is named from the folder, where every command here starts
+        // (the pane too): its whole path may be longer than a socket's
+        // address holds.
+        const std::string here = "cd " + TmuxSession::Quote(dir_.Path()) + " && ";
+        const std::string tmux = "env HOME=" + TmuxSession::Quote(dir_.Path()) +
+                                 " HISTFILE=/dev/null tmux -u -S replay.socket -f /dev/null ";
+        const std::string play = "cat replay; " + tmux + "wait-for -S replayed; sleep 30";
+        Output(here + "LANG=C.UTF-8 " + tmux + "new-session -d -x 80 -y 25 " +
+               TmuxSession::Quote(play));
+        Output(here + "timeout 10 " + tmux + "wait-for replayed");
+        std::string screen = Output(here + tmux + "capture-pane -p -t 0");
+        Output(here + tmux + "kill-server");
         return screen;
     }
     bool Shows(const std::string& text) const {

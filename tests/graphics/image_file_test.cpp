@@ -5,9 +5,10 @@
 #include <png.h>
 
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
+
+#include "scratch_folder.h"
 
 namespace {
 
@@ -20,14 +21,11 @@ Framebuffer Sample() {
     return pixels;
 }
 
-std::filesystem::path TempFile(const std::string& name) {
-    return std::filesystem::temp_directory_path() /
-           ("tipstream-image-" + std::to_string(::getpid()) + "-" + name);
-}
-
 // Palettes of every bit depth a PNG file takes (1, 2, 4 and 8 bits a
 // pixel), values past the palette coming round to its start.
 TEST(ImageFile, PngHoldsThePaletteColoursOfEveryPixel) {
+    const ScratchFolder dir("tipstream-image");
+    const std::string path = dir / "sample.png";
     for (const int count : {2, 3, 5, 16, 17, 200}) {
         SCOPED_TRACE(count);
         std::vector<Rgb> colours;
@@ -38,7 +36,6 @@ TEST(ImageFile, PngHoldsThePaletteColoursOfEveryPixel) {
         for (int y = 0; y < 7; ++y)
             for (int x = 0; x < 13; ++x)
                 pixels.Plot(x, y, static_cast<uint8_t>((x * 11 + y * 29) % (count + 3)));
-        const auto path = TempFile("sample.png");
         ASSERT_TRUE(WritePng(path, pixels, colours));
 
         png_image image{};
@@ -56,13 +53,13 @@ TEST(ImageFile, PngHoldsThePaletteColoursOfEveryPixel) {
                 EXPECT_EQ((Rgb{rgb[at], rgb[at + 1], rgb[at + 2]}), expected) << x << "," << y;
             }
         }
-        std::filesystem::remove(path);
     }
 }
 
 TEST(ImageFile, PpmIsAHeaderAndRgbBytes) {
     const Framebuffer pixels = Sample();
-    const auto path = TempFile("sample.ppm");
+    const ScratchFolder dir("tipstream-image");
+    const std::string path = dir / "sample.ppm";
     ASSERT_TRUE(WritePpm(path, pixels, kColours));
     std::ifstream in(path, std::ios::binary);
     const std::string content{std::istreambuf_iterator<char>(in), {}};
@@ -74,7 +71,6 @@ TEST(ImageFile, PpmIsAHeaderAndRgbBytes) {
     EXPECT_EQ(static_cast<uint8_t>(content[last]), expected.r);
     EXPECT_EQ(static_cast<uint8_t>(content[last + 1]), expected.g);
     EXPECT_EQ(static_cast<uint8_t>(content[last + 2]), expected.b);
-    std::filesystem::remove(path);
 }
 
 TEST(ImageFile, AnUnwritablePathFails) {

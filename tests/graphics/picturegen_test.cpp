@@ -8,6 +8,7 @@
 #include <iterator>
 
 #include "graphics_test_support.h"
+#include "scratch_folder.h"
 #include "titlescreen/title_pictures.h"
 
 namespace {
@@ -68,9 +69,8 @@ TEST(TitlePictures, TheGeneratorMakesTheCommittedPictures) {
     const char* source = std::getenv("TIPSTREAM_SOURCE");
     ASSERT_NE(generator, nullptr);
     ASSERT_NE(source, nullptr);
-    const auto out = std::filesystem::temp_directory_path() /
-                     ("tipstream-pictures-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(out);
+    const ScratchFolder folder("tipstream-pictures");
+    const std::filesystem::path out = folder.Path();
     ASSERT_EQ(std::system((std::string(generator) + " " + out.string()).c_str()), 0);
     const std::filesystem::path committed =
         std::filesystem::path(source) / "reader/titlescreen/pictures";
@@ -81,7 +81,6 @@ TEST(TitlePictures, TheGeneratorMakesTheCommittedPictures) {
                   std::vector<uint8_t>(picture.block.begin(), picture.block.end()))
             << file << " is what the program holds";
     }
-    std::filesystem::remove_all(out);
 }
 
 }  // namespace

@@ -34,6 +34,10 @@
 class TmuxSession {
   public:
     static constexpr int kDeadlineMs = 10000;
+    // The server's socket, named from the session's folder, where every
+    // tmux command of the session starts (the new pane too): its whole path
+    // may be longer than a socket's address holds.
+    static constexpr const char* kSocket = "socket";
 
     // Runs command (after the environment assignments, if any) in a width x
     // height pane, starting in the session's folder; after it ends, the pane
@@ -42,7 +46,7 @@ class TmuxSession {
                          const std::string& environment = "")
         : folder_(std::make_unique<ScratchFolder>("tipstream-tmux")) {
         // The command waits until the recording of its output has begun.
-        const std::string shell = "tmux -S " + Quote(File("socket")) + " wait-for begin; " +
+        const std::string shell = "tmux -S " + std::string(kSocket) + " wait-for begin; " +
                                   environment + " " + command + "; echo EXIT=$?; sleep 60";
         Tmux("new-session -d -c " + Quote(folder_->Path()) + " -x " + std::to_string(width) +
              " -y " + std::to_string(height) + " " + Quote(shell));
@@ -116,9 +120,9 @@ class TmuxSession {
 
     // Any tmux command on this session's server; what it printed.
     std::string Tmux(const std::string& args) const {
-        const std::string command = "HOME=" + Quote(folder_->Path()) +
-                                    " HISTFILE=/dev/null tmux -S " + Quote(File("socket")) +
-                                    " -f /dev/null " + args + " 2>/dev/null";
+        const std::string command =
+            "cd " + Quote(folder_->Path()) + " && HOME=" + Quote(folder_->Path()) +
+            " HISTFILE=/dev/null tmux -S " + kSocket + " -f /dev/null " + args + " 2>/dev/null";
         std::string out;
         if (FILE* pipe = ::popen(command.c_str(), "r")) {
             char buffer[4096];

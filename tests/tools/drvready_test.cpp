@@ -5,7 +5,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -121,27 +120,23 @@ TEST_F(DrvreadyTest, AMappingThroughALinkCountsAsTheDirectoryItNames) {
 
 // Going back must not need to read the directory or to name it by a path.
 TEST_F(DrvreadyTest, GoesBackToADirectoryItMayEnterButNotList) {
-    // Root reads any directory: then the tool runs as an ordinary user,
-    // from a copy that user can reach.
+    // Root reads any directory: then the tool runs as an ordinary user.
     const bool asRoot = geteuid() == 0;
-    std::string program = ToolPath("drvready");
     if (asRoot) {
+        if (const std::string why = AnotherUserUnavailable(tree.Path()); !why.empty()) {
+            GTEST_SKIP() << why;
+        }
         chmod(tree.Path().c_str(), 0755);
-        program = tree.Path("drvready");
-        std::filesystem::copy_file(ToolPath("drvready"), program);
-        chmod(program.c_str(), 0755);
     }
     const std::string a = Mapping("a", Disk::Readable);
     tree.Dir("sealed", 0311);
-    const ToolEnd end = RunTool(program, {},
+    const ToolEnd end = RunTool(ToolPath("drvready"), {},
                                 ToolSetup()
                                     .In(tree.Path("sealed"))
                                     .With("DOS_DRIVE_A", a)
                                     .With("DOS_DRIVE_B", tree.Path("missing"))
-                                    .As(asRoot ? std::optional<uid_t>(kNobody) : std::nullopt));
-    if (asRoot && end.exitCode >= 121 && end.exitCode <= 123) {
-        GTEST_SKIP() << "the user " << kNobody << " cannot reach " << tree.Path();
-    }
+                                    .As(asRoot ? std::optional<uid_t>(kNobody) : std::nullopt)
+                                    .Reaching(tree.Path()));
     EXPECT_EQ(end.exitCode, 1);
     EXPECT_EQ(end.errors, "");
 }

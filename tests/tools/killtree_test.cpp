@@ -399,14 +399,20 @@ class KilltreeFailureTest : public KilltreeTest {
   protected:
     void SetUp() override {
         chmod(tree.Path().c_str(), 0777);
-        if (geteuid() == 0) user_ = kNobody;
+        if (geteuid() != 0) return;
+        if (const std::string why = AnotherUserUnavailable(tree.Path()); !why.empty()) {
+            GTEST_SKIP() << why;
+        }
+        user_ = kNobody;
     }
     void OwnByToolUser(const std::string& path) {
         if (user_) {
             ASSERT_EQ(chown(path.c_str(), *user_, *user_), 0);
         }
     }
-    ToolEnd RunAsUser(const std::string& input) { return Run(input, ToolSetup().As(user_)); }
+    ToolEnd RunAsUser(const std::string& input) {
+        return Run(input, ToolSetup().As(user_).Reaching(tree.Path()));
+    }
 
     std::optional<uid_t> user_;
 };

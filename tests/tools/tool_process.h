@@ -21,6 +21,7 @@
 #include <utility>
 #include <vector>
 
+#include "other_user.h"
 #include "scratch_folder.h"
 
 struct ToolSetup {
@@ -36,6 +37,10 @@ struct ToolSetup {
         runAsUser = user;
         return *this;
     }
+    ToolSetup& Reaching(std::string folder) {
+        reachableFolders.push_back(std::move(folder));
+        return *this;
+    }
     ToolSetup& OpenFiles(std::optional<rlim_t> limit) {
         openFilesLimit = limit;
         return *this;
@@ -46,6 +51,9 @@ struct ToolSetup {
     std::vector<std::pair<std::string, std::string>> environment;
     std::optional<uid_t> runAsUser;        // drop to this user (when run as root)
     std::optional<rlim_t> openFilesLimit;  // RLIMIT_NOFILE for the tool
+    // Folders that user is given a way into at their own paths, whatever
+    // the folders above them allow.
+    std::vector<std::string> reachableFolders;
 };
 
 struct ToolEnd {
@@ -91,6 +99,13 @@ class ToolProcess {
                 setrlimit(RLIMIT_NOFILE, &limit);
             }
             if (asAnotherUser) {
+                std::vector<std::string> folders = setup.reachableFolders;
+                folders.push_back(copyFolder_->Path());
+                if (!GiveAnotherUserAWayInto(folders)) {
+                    constexpr char kMessage[] = "cannot give the user a way into its folders\n";
+                    (void)!write(STDERR_FILENO, kMessage, sizeof kMessage - 1);
+                    _exit(120);
+                }
                 if (setgroups(0, nullptr) != 0 || setgid(*setup.runAsUser) != 0 ||
                     setuid(*setup.runAsUser) != 0) {
                     _exit(121);
@@ -163,7 +178,8 @@ class ToolProcess {
 
   private:
     // Another user may be unable to enter the build folder (a clone below a
-    // private home), so that user runs a copy in a scratch folder of its own.
+    // private home), so that user runs a copy in a scratch folder of its own,
+    // given a way into it.
     std::string CopyForAnotherUser(const std::string& builtProgram) {
         copyFolder_ = std::make_unique<ScratchFolder>("tipstream-program");
         const std::string copy =
