@@ -154,18 +154,38 @@ int ShiftIfMovedAsAWhole(const TFrameRows& now, const TFrameRows& shown, TRows b
 }
 
 bool MovePays(const TFrameRows& now, const TFrameRows& shown, TRows block, int lines) {
+    return MovePaysBeside(now, shown, block, lines, 0, now.width);
+}
+
+bool MovePaysBeside(const TFrameRows& now, const TFrameRows& shown, TRows block, int lines,
+                    long beside, int rowWidth) {
     const int width = now.width;
-    long afterTheMove = kCellsOfAMove;
+    long afterTheMove = kCellsOfAMove + beside;
     for (int y = block.top; y <= block.bottom; ++y) {
         const int from = y + lines;
         afterTheMove += from >= block.top && from <= block.bottom
                             ? DifferingCells(now.Row(y), shown.Row(from), width)
-                            : width;
+                            : rowWidth;
     }
     long inPlace = 0;
     for (int y = block.top; y <= block.bottom && inPlace <= afterTheMove; ++y)
         inPlace += DifferingCells(now.Row(y), shown.Row(y), width);
     return afterTheMove < inPlace;
+}
+
+long CellsBesideAfterMove(const TFrameRows& now, const TFrameRows& shown, TRows block, int lines,
+                          TColumns part) {
+    const int movedTop = std::max(block.top, block.top - lines);
+    const int movedBottom = std::min(block.bottom, block.bottom - lines);
+    const int right = part.last + 1;
+    long beside = 0;
+    for (int y = movedTop; y <= movedBottom; ++y) {
+        const TScreenCell* row = now.Row(y);
+        const TScreenCell* before = shown.Row(y + lines);
+        beside += DifferingCells(row, before, part.first) +
+                  DifferingCells(row + right, before + right, now.width - right);
+    }
+    return beside;
 }
 
 bool ExactMoveWithinPays(const TFrameRows& now, const TFrameRows& shown, TRows block, int lines,

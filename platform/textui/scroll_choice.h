@@ -89,6 +89,18 @@ int ShiftIfMovedAsAWhole(const TFrameRows& now, const TFrameRows& shown, TRows b
 // the move itself costs about as much as a few cells.
 bool MovePays(const TFrameRows& now, const TFrameRows& shown, TRows block, int lines);
 
+// The same for a move of the whole width where the frames are a part of
+// it and nothing changed beside the part: the move costs `beside` cells
+// there besides (CellsBesideAfterMove), and the rows come in rowWidth
+// cells wide.
+bool MovePaysBeside(const TFrameRows& now, const TFrameRows& shown, TRows block, int lines,
+                    long beside, int rowWidth);
+
+// The cells beside the columns of `part` that differ after the block moved
+// by lines, in the rows that stay in it.
+long CellsBesideAfterMove(const TFrameRows& now, const TFrameRows& shown, TRows block, int lines,
+                          TColumns part);
+
 // Whether moving the block by lines within the columns given brings every
 // row that stays in the block right there, sends fewer cells than drawing
 // the block in place, and ends where ColumnsToMove's run would (its end

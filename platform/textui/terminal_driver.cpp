@@ -275,6 +275,9 @@ void TTerminalDriver::Draw(const TScreenCell* cells, int columns, int rows, bool
                     everything ? TColumns{0, visibleColumns - 1} : TColumns{});
     movedRows_ = TRows{};
     movedColumns_ = TColumns{};
+    // What the terminal shows is unknown again: nothing of the last move
+    // holds.
+    if (everything) lastBeside_ = TBesideMove{};
     if (!everything) ScrollWhereRowsMoved(cells, columns, visibleRows);
     FindColumnsToLookAt(columns, rows);
     if (everything)
@@ -458,6 +461,8 @@ int TTerminalDriver::PassUnchanged(const TScreenCell* cells, const TScreenCell* 
 void TTerminalDriver::ScrollWhereRowsMoved(const TScreenCell* cells, int columns, int visibleRows) {
     const TPartMove last = lastPartMove_;
     lastPartMove_ = TPartMove{};
+    const TBesideMove lastBeside = lastBeside_;
+    lastBeside_ = TBesideMove{};
     if (terminal_.scrollRegion.empty()) return;
     if (terminal_.scrollForward.empty() || terminal_.scrollReverse.empty()) return;
     const int width = std::min(columns, columns_);
@@ -498,13 +503,7 @@ void TTerminalDriver::ScrollWhereRowsMoved(const TScreenCell* cells, int columns
     lastShift_ = lines;
     if (lines == 0) return;
     if (!margins_) {
-        // The rows move across the whole width, what lies beside the part
-        // with them.
-        const TFrameRows wholeNow{cells, stride, width, nullptr};
-        const TFrameRows wholeShown{shown_.data(), stride, width, nullptr};
-        const TRows moved{block.top + top, block.bottom + top};
-        if (MovePays(wholeNow, wholeShown, moved, lines))
-            Scroll(moved.top, moved.bottom, lines, TColumns{0, columns_ - 1});
+        MoveTheWholeWidth(cells, columns, block, lines, lastBeside);
         return;
     }
     // Within the columns of the last move where it is as good again: a
@@ -523,6 +522,44 @@ void TTerminalDriver::ScrollWhereRowsMoved(const TScreenCell* cells, int columns
     within.last += left;
     if (within == TColumns{0, width - 1}) within = TColumns{0, columns_ - 1};
     Scroll(block.top + top, block.bottom + top, lines, within);
+}
+
+// Without margins the block's rows move across the whole width, what lies
+// beside the part with them. Beside the part nothing changed since the
+// frame before, nor did the terminal show anything else there: where that
+// frame moved the same rows as far beside the same part, the move does
+// there what it did then, and need not be counted again. Where it leaves
+// every cell there right, only the part is looked at afterwards.
+void TTerminalDriver::MoveTheWholeWidth(const TScreenCell* cells, int columns, TRows block,
+                                        int lines, const TBesideMove& last) {
+    const int width = std::min(columns, columns_);
+    const int top = changed_.a.y;
+    const auto stride = static_cast<size_t>(columns);
+    const TRows moved{block.top + top, block.bottom + top};
+    const TColumns part{changed_.a.x, std::min(changed_.b.x, width) - 1};
+    const TFrameRows wholeNow{cells, stride, width, nullptr};
+    const TFrameRows wholeShown{shown_.data(), stride, width, nullptr};
+    // The corner cell, kept as another character, differs in place: the
+    // rows are counted whole where they hold it.
+    if (moved.bottom >= rows_ - 1) {
+        if (MovePays(wholeNow, wholeShown, moved, lines))
+            Scroll(moved.top, moved.bottom, lines, TColumns{0, columns_ - 1});
+        return;
+    }
+    const TBesideMove move{changed_, moved, lines, width, columns_, rows_, 0};
+    const long beside = last.Same(move)
+                            ? last.beside
+                            : CellsBesideAfterMove(wholeNow, wholeShown, moved, lines, part);
+    lastBeside_ = move;
+    lastBeside_.beside = beside;
+    const size_t at = static_cast<size_t>(part.first);
+    const TFrameRows partNow{cells + at, stride, part.last - part.first + 1, nullptr};
+    const TFrameRows partShown{shown_.data() + at, stride, part.last - part.first + 1, nullptr};
+    if (!MovePaysBeside(partNow, partShown, moved, lines, beside, width)) return;
+    Scroll(moved.top, moved.bottom, lines, TColumns{0, columns_ - 1});
+    // Every cell beside the part right after the move: the part is all
+    // there is to look at in the rows that stayed.
+    if (beside == 0) movedColumns_ = part;
 }
 
 void TTerminalDriver::FindColumnsToLookAt(int columns, int rows) {

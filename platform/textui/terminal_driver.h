@@ -105,6 +105,9 @@ class TTerminalDriver final : public TScreenDriver {
                          int visibleRows);
     void PutRows(int y, int rows, TScreenCell cell);
     void ScrollWhereRowsMoved(const TScreenCell* cells, int columns, int visibleRows);
+    struct TBesideMove;
+    void MoveTheWholeWidth(const TScreenCell* cells, int columns, TRows block, int lines,
+                           const TBesideMove& last);
     void Scroll(int top, int bottom, int lines, TColumns within);
     std::string ScrollSequence(int top, int bottom, int lines, TColumns within) const;
     int PassUnchanged(const TScreenCell* cells, const TScreenCell* shown, int x, int y,
@@ -205,6 +208,21 @@ class TTerminalDriver final : public TScreenDriver {
         TColumns within;
     };
     TPartMove lastPartMove_;
+    // The rows the frame before moved across the whole width beside the
+    // part it handed over, and the cells beside the part that differed
+    // after the move (none where it moved none so).
+    struct TBesideMove {
+        TRect part;
+        TRows rows;
+        int lines = 0;
+        int width = 0, columns = 0, rowCount = 0;
+        long beside = 0;
+        bool Same(const TBesideMove& other) const {
+            return lines != 0 && part == other.part && rows == other.rows && lines == other.lines &&
+                   width == other.width && columns == other.columns && rowCount == other.rowCount;
+        }
+    };
+    TBesideMove lastBeside_;
     // The last move of rows and what it sent, for the terminal's size then.
     struct TScrollMove {
         int top = 0, bottom = -1, lines = 0;
