@@ -156,6 +156,59 @@ TEST(ScrollChoice, ChoosesTheBlockTheShiftAndTheColumns) {
     }
 }
 
+// A part moved by a line, beside which nothing changed: counted in the
+// part with what the move does beside it, the choice is that of the whole
+// width.
+TEST(ScrollChoice, AMoveCountedInThePartAndBesideItChoosesAsTheWholeWidth) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> before, after;
+        long beside;
+        bool pays;
+    };
+    const Case cases[] = {
+        {"a desktop alike beside the window",
+         {".aaaa...", ".bbbb...", ".cccc...", ".dddd...", ".eeee...", ".ffff..."},
+         {".bbbb...", ".cccc...", ".dddd...", ".eeee...", ".ffff...", ".gggg..."},
+         0,
+         true},
+        {"rows that differ beside the window",
+         {"1aaaa1", "2bbbb2", "3cccc3", "4dddd4", "5eeee5"},
+         {"1bbbb1", "2cccc2", "3dddd3", "4eeee4", "5ffff5"},
+         8,
+         false},
+        {"one row that differs beside a long window",
+         {".aaaaaaaaa", ".bbbbbbbbb", ".ccccccccc", "xddddddddd", ".eeeeeeeee"},
+         {".bbbbbbbbb", ".ccccccccc", ".ddddddddd", "xeeeeeeeee", ".fffffffff"},
+         2,
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const TTextFrame before(c.before, 0), after(c.after, 0);
+        const TFrameRows whole = after.Rows(), shown = before.Rows();
+        const int rows = static_cast<int>(c.after.size());
+        // The part: the columns where anything changed.
+        int first = whole.width, last = -1;
+        for (int y = 0; y < rows; ++y) {
+            first = std::min(first, FirstDifference(whole.Row(y), shown.Row(y), 0, whole.width));
+            last = std::max(last, LastDifference(whole.Row(y), shown.Row(y), whole.width));
+        }
+        const auto part = [&](TFrameRows frame) {
+            frame.cells += first;
+            frame.width = last - first + 1;
+            frame.fingerprints = nullptr;
+            return frame;
+        };
+        const TRows block{0, rows - 1};
+        ASSERT_EQ(ShiftIfMovedAsAWhole(part(whole), part(shown), block, 1), 1);
+        const long beside = CellsBesideAfterMove(whole, shown, block, 1, {first, last});
+        EXPECT_EQ(beside, c.beside);
+        EXPECT_EQ(MovePays(whole, shown, block, 1), c.pays);
+        EXPECT_EQ(MovePaysBeside(part(whole), part(shown), block, 1, beside, whole.width), c.pays);
+    }
+}
+
 // The columns of the last move, tried again: only where every row that
 // stays is right after the move within them, the move pays, and they end
 // where the run that saves the most would.
