@@ -10,9 +10,12 @@
 //             times, above that of the empty reader, against its file bytes
 //   round     start-up CPU with the terminal answering its questions as
 //             xterm does, against a terminal that answers nothing
-// Usage: tsview_measure [--memory | --round | --startup | --down | --table [--no-killtree]]
-// [directory of the tip files, default the built ones]; --memory measures the
-// big tips alone, --startup and --down those rows of the table alone;
+// Usage: tsview_measure [--memory | --round | --startup | --down |
+// --down-key-by-key | --table [--no-killtree]] [directory of the tip files,
+// default the built ones]; --memory measures the big tips alone, --startup
+// and --down those rows of the table alone (DOWNS=N Downs a session, 60
+// where not said); --down-key-by-key the Downs of the reader, less and the
+// floor programs taking turns key by key (KEYS=N each, 1,000 where not said);
 // --table measures side by side with less, mcview and mc: start-up CPU and
 // system calls, CPU per PgDn (per key and per line), write() calls per
 // frame, CPU and bytes per Down (on a terminal that answers as xterm, with
@@ -497,7 +500,8 @@ void PrintStartupRows(const std::string& dir, int rounds) {
 // (left and right margins among the answers) and on one that answers
 // nothing.
 void PrintDownRows(const std::string& dir, int rounds) {
-    constexpr int kDowns = 60;
+    const char* downs = std::getenv("DOWNS");
+    const int kDowns = downs != nullptr ? std::max(1, std::atoi(downs)) : 60;
     TSideBySide down = KeyRounds(dir, 200, 60, kDown, kDowns, rounds);
     TSideBySide margins = KeyRounds(dir, 200, 60, kDown, kDowns, rounds, true);
     Row("CPU per Down, 200 x 60, answers as xterm (us)", Median(margins.tsviewCpu),
