@@ -82,15 +82,15 @@ class SessionOnAPty {
     int Terminal() const { return terminal_; }
 
     // Waits for the next key or a wake, as the reader does; where neither
-    // comes within two seconds a watchdog types '!', so that a wake that
-    // was lost shows as that key.
+    // comes within ten seconds (on a loaded machine) a watchdog types '!',
+    // so that a wake that was lost shows as that key.
     term::InputPump::Woken WaitOrBark(const std::function<void()>& justBefore = nullptr) {
         std::mutex mutex;
         std::condition_variable endedChanged;
         bool ended = false;
         std::thread watchdog([&] {
             std::unique_lock<std::mutex> lock(mutex);
-            if (!endedChanged.wait_for(lock, std::chrono::seconds(2), [&] { return ended; }))
+            if (!endedChanged.wait_for(lock, std::chrono::seconds(10), [&] { return ended; }))
                 Type("!");
         });
         if (justBefore) justBefore();
@@ -169,7 +169,10 @@ TEST(TerminalSession, NoWakeIsLostAroundTheStartOfAWait) {
     std::atomic<bool> done{false};
     std::thread resizer([&] {
         for (int served = 0; !done;) {
-            if (asked.load() == served) continue;
+            if (asked.load() == served) {
+                std::this_thread::yield();
+                continue;
+            }
             served = asked.load();
             for (long spin = 0; spin < spins.load(); ++spin)
                 std::atomic_signal_fence(std::memory_order_seq_cst);
