@@ -19,7 +19,8 @@
 // --table measures side by side with less, mcview and mc: start-up CPU and
 // system calls, CPU per PgDn (per key and per line), write() calls per
 // frame, CPU and bytes per Down (on a terminal that answers as xterm, with
-// its left and right margins, and on one that answers nothing), bytes
+// its left and right margins, and on one that answers nothing; the CPU
+// session by session and key by key, beside the floor programs), bytes
 // after a resize, wake-ups of an idle reader; then the big tips and
 // killtree against rm. TSVIEW=path measures another build of the reader;
 // the scratch files go under $TMPDIR (default /tmp).
@@ -600,6 +601,9 @@ void PrintScreenTable(const std::string& dir, int rounds) {
     Row("write() calls per PgDn frame, 300 x 100", Median(large.tsviewWrites),
         Median(large.lessWrites), "less", "tsview 1");
     PrintDownRows(dir, rounds);
+    // The same Downs key by key, the programs side by side (KEYS=N).
+    const char* keys = std::getenv("KEYS");
+    PrintDownSideBySideRows(dir, keys != nullptr ? std::max(1, std::atoi(keys)) : 1000);
     std::vector<double> tsviewResize, mcviewResize, panelsResize;
     const bool mc = Installed("mc") && Installed("mcview");
     for (int round = 0; round < rounds; ++round) {
