@@ -166,9 +166,11 @@ int TGroup::DeepestCover(TRect area, bool onScreen) const {
         took = false;
         for (size_t i = 0; i < views_.size() && !area.Empty(); ++i) {
             const TView* v = views_[i];
-            if (!v->GetState(sfVisible) || !v->PaintsEveryCell()) continue;
+            if (!v->GetState(sfVisible)) continue;
+            // Whether it paints every cell is asked last: of a group, that
+            // is a search of its own.
             const TRect left = Uncovered(area, onScreen ? v->GetClipRect() : v->GetBounds());
-            if (left == area) continue;
+            if (left == area || !v->PaintsEveryCell()) continue;
             area = left;
             took = true;
             deepest = std::max(deepest, static_cast<int>(i));

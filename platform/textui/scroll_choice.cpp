@@ -135,15 +135,21 @@ int BestShift(const TFrameRows& now, const TFrameRows& shown, TRows block, TScro
 }
 
 int ShiftIfMovedAsAWhole(const TFrameRows& now, const TFrameRows& shown, TRows block, int lines,
-                         int rightNow) {
+                         int rightNow, std::vector<uint8_t>* rightAfter) {
     const int top = block.top, bottom = block.bottom;
     const int span = bottom - top;
     if (lines == 0 || block.Empty() || span < 2 || std::abs(lines) >= span) return 0;
     // More than half of the rows: no other shift can bring as many right,
     // but for rows that are alike, where it ties at most.
+    const int stayingTop = std::max(top, top - lines);
+    const int stayingBottom = std::min(bottom, bottom - lines);
+    if (rightAfter != nullptr) rightAfter->assign(static_cast<size_t>(bottom + 1), 0);
     int confirmed = 0;
-    for (int y = std::max(top, top - lines); y <= std::min(bottom, bottom - lines); ++y)
-        if (SameRow(now, y, shown, y + lines)) ++confirmed;
+    for (int y = stayingTop; y <= stayingBottom; ++y) {
+        if (!SameRow(now, y, shown, y + lines)) continue;
+        ++confirmed;
+        if (rightAfter != nullptr) (*rightAfter)[static_cast<size_t>(y)] = 1;
+    }
     if (2 * confirmed <= span + 1) return 0;
     if (rightNow < 0) {
         rightNow = 0;
@@ -158,14 +164,15 @@ bool MovePays(const TFrameRows& now, const TFrameRows& shown, TRows block, int l
 }
 
 bool MovePaysBeside(const TFrameRows& now, const TFrameRows& shown, TRows block, int lines,
-                    long beside, int rowWidth) {
+                    long beside, int rowWidth, const uint8_t* rightAfter) {
     const int width = now.width;
     long afterTheMove = kCellsOfAMove + beside;
     for (int y = block.top; y <= block.bottom; ++y) {
         const int from = y + lines;
-        afterTheMove += from >= block.top && from <= block.bottom
-                            ? DifferingCells(now.Row(y), shown.Row(from), width)
-                            : rowWidth;
+        if (from < block.top || from > block.bottom)
+            afterTheMove += rowWidth;
+        else if (rightAfter == nullptr || rightAfter[y] == 0)
+            afterTheMove += DifferingCells(now.Row(y), shown.Row(from), width);
     }
     long inPlace = 0;
     for (int y = block.top; y <= block.bottom && inPlace <= afterTheMove; ++y)
@@ -189,16 +196,18 @@ long CellsBesideAfterMove(const TFrameRows& now, const TFrameRows& shown, TRows 
 }
 
 bool ExactMoveWithinPays(const TFrameRows& now, const TFrameRows& shown, TRows block, int lines,
-                         TColumns within) {
+                         TColumns within, const uint8_t* rightAfter) {
     if (within.Empty() || within.first < 0 || within.last >= now.width || block.Empty())
         return false;
     const int movedTop = std::max(block.top, block.top - lines);
     const int movedBottom = std::min(block.bottom, block.bottom - lines);
     if (lines == 0 || movedBottom < movedTop) return false;
     const int width = within.last - within.first + 1;
-    for (int y = movedTop; y <= movedBottom; ++y)
+    for (int y = movedTop; y <= movedBottom; ++y) {
+        if (rightAfter != nullptr && rightAfter[y] != 0) continue;
         if (!SameCells(now.Row(y) + within.first, shown.Row(y + lines) + within.first, width))
             return false;
+    }
     // The rows that come in go out whole either way; the move pays where
     // what it saves is more than it costs.
     const long rowsIn = (block.bottom - block.top + 1) - (movedBottom - movedTop + 1);

@@ -80,9 +80,11 @@ int BestShift(const TFrameRows& now, const TFrameRows& shown, TRows block, TScro
 // and at least two more than are right where they are; else 0. A quick
 // look at a likely shift, before the votes of BestShift.
 // rightNow: the block's rows alike in place where the caller knows it
-// (ChangedRows), else -1 to count them.
+// (ChangedRows), else -1 to count them. rightAfter, where given and a
+// shift is returned, gets for each row that stays in the block whether the
+// shift brings it right (1, else 0), by row; it is made bottom + 1 long.
 int ShiftIfMovedAsAWhole(const TFrameRows& now, const TFrameRows& shown, TRows block, int lines,
-                         int rightNow = -1);
+                         int rightNow = -1, std::vector<uint8_t>* rightAfter = nullptr);
 
 // Whether moving the block by lines across the whole width sends fewer
 // cells than drawing it in place: the rows that come in go out whole, and
@@ -92,9 +94,11 @@ bool MovePays(const TFrameRows& now, const TFrameRows& shown, TRows block, int l
 // The same for a move of the whole width where the frames are a part of
 // it and nothing changed beside the part: the move costs `beside` cells
 // there besides (CellsBesideAfterMove), and the rows come in rowWidth
-// cells wide.
+// cells wide. rightAfter, where given, marks by row the rows that stay in
+// the block that the caller knows are right after the move
+// (ShiftIfMovedAsAWhole): they are not counted again.
 bool MovePaysBeside(const TFrameRows& now, const TFrameRows& shown, TRows block, int lines,
-                    long beside, int rowWidth);
+                    long beside, int rowWidth, const uint8_t* rightAfter = nullptr);
 
 // The cells beside the columns of `part` that differ after the block moved
 // by lines, in the rows that stay in it.
@@ -105,9 +109,11 @@ long CellsBesideAfterMove(const TFrameRows& now, const TFrameRows& shown, TRows 
 // row that stays in the block right there, sends fewer cells than drawing
 // the block in place, and ends where ColumnsToMove's run would (its end
 // columns save cells, those beside them do not): a quick look at the
-// columns the last frame moved within, before ColumnsToMove.
+// columns the last frame moved within, before ColumnsToMove. rightAfter,
+// where given, marks by row the rows that stay that the caller knows are
+// right after the move in every column of the frames.
 bool ExactMoveWithinPays(const TFrameRows& now, const TFrameRows& shown, TRows block, int lines,
-                         TColumns within);
+                         TColumns within, const uint8_t* rightAfter = nullptr);
 
 // Where the terminal has left and right margins: the columns to move the
 // block within, by lines, where that sends the fewest cells ({0, width - 1}

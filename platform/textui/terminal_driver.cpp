@@ -48,6 +48,21 @@ std::string AnsiAddress(int row, int column) {
     return address;
 }
 
+// The repeat of the glyph just written, count times in all, as ANSI
+// terminals take it: CSI count - 1 b.
+void AppendAnsiRepeat(std::string& out, int count) {
+    char digits[12];
+    out += "\x1b[";
+    out.append(digits, std::to_chars(digits, digits + sizeof digits, count - 1).ptr);
+    out += 'b';
+}
+
+std::string AnsiRepeat(int count) {
+    std::string repeat;
+    AppendAnsiRepeat(repeat, count);
+    return repeat;
+}
+
 bool IsLightBackground(int background) {
     return background == 7 || background >= 9;
 }
@@ -112,8 +127,13 @@ TTerminalDriver::TTerminalDriver(int inputFd, int outputFd)
     for (const auto& [row, column] : {std::pair{0, 0}, {1, 2}, {23, 79}, {99, 299}, {9999, 9}})
         ansiAddress_ = ansiAddress_ && terminal_.MoveTo(row, column) == AnsiAddress(row, column);
     // The count grows the repeat, never shortens it.
-    if (!terminal_.repeatAfterGlyph.empty())
+    if (!terminal_.repeatAfterGlyph.empty()) {
         shortestRepeat_ = term::WithParameters(terminal_.repeatAfterGlyph, 0, 2).size();
+        ansiRepeat_ = true;
+        for (const int count : {2, 3, 11, 100, 299, 12000})
+            ansiRepeat_ = ansiRepeat_ && term::WithParameters(terminal_.repeatAfterGlyph, 0,
+                                                              count) == AnsiRepeat(count);
+    }
     const bool utf8 = described.charset == term::Charset::kUtf8;
     term::Input().Configure(
         utf8 ? term::InputDecoder::TCharset::Utf8 : term::InputDecoder::TCharset::EightBitMeta,
@@ -275,6 +295,8 @@ void TTerminalDriver::Draw(const TScreenCell* cells, int columns, int rows, bool
                     everything ? TColumns{0, visibleColumns - 1} : TColumns{});
     movedRows_ = TRows{};
     movedColumns_ = TColumns{};
+    rightAfterMove_ = TRows{};
+    rightBeside_ = TColumns{};
     // What the terminal shows is unknown again: nothing of the last move
     // holds.
     if (everything) lastBeside_ = TBesideMove{};
@@ -425,7 +447,7 @@ void TTerminalDriver::PutRows(int y, int rows, TScreenCell cell) {
     if (cell.attr != attr_) ChangeStyle(cell.attr);
     const TGlyph& glyph = glyphs_[cell.ch];
     out_.append(glyph.bytes, glyph.length);
-    out_ += term::WithParameters(terminal_.repeatAfterGlyph, 0, rows * columns_);
+    AppendRepeat(rows * columns_);
     // Past the last column the cursor waits or has wrapped: unknown.
     atX_ = atY_ = -1;
 }
@@ -484,9 +506,10 @@ void TTerminalDriver::ScrollWhereRowsMoved(const TScreenCell* cells, int columns
     // that is looked at first, the votes only when it is not so.
     int lines = 0;
     for (const int likely : {lastShift_, 1, -1}) {
-        lines = ShiftIfMovedAsAWhole(now, shown, block, likely, rightNow);
+        lines = ShiftIfMovedAsAWhole(now, shown, block, likely, rightNow, &rightAfter_);
         if (lines != 0) break;
     }
+    const bool rightAfterKnown = lines != 0;
     if (lines == 0) {
         // The same part as the last frame's: what it shows now are the
         // cells that frame handed over, fingerprinted then.
@@ -503,7 +526,7 @@ void TTerminalDriver::ScrollWhereRowsMoved(const TScreenCell* cells, int columns
     lastShift_ = lines;
     if (lines == 0) return;
     if (!margins_) {
-        MoveTheWholeWidth(cells, columns, block, lines, lastBeside);
+        MoveTheWholeWidth(cells, columns, block, lines, rightAfterKnown, lastBeside);
         return;
     }
     // Within the columns of the last move where it is as good again: a
@@ -511,7 +534,8 @@ void TTerminalDriver::ScrollWhereRowsMoved(const TScreenCell* cells, int columns
     const TPartMove move{changed_, block, lines, {}};
     TColumns within;
     if (last.part == move.part && last.block == move.block && last.lines == lines &&
-        ExactMoveWithinPays(now, shown, block, lines, last.within))
+        ExactMoveWithinPays(now, shown, block, lines, last.within,
+                            rightAfterKnown ? rightAfter_.data() : nullptr))
         within = last.within;
     else
         within = ColumnsToMove(now, shown, block, lines, scrollRoom_);
@@ -522,6 +546,18 @@ void TTerminalDriver::ScrollWhereRowsMoved(const TScreenCell* cells, int columns
     within.last += left;
     if (within == TColumns{0, width - 1}) within = TColumns{0, columns_ - 1};
     Scroll(block.top + top, block.bottom + top, lines, within);
+    // The rows the quick look found right in the part are right in the
+    // columns moved within it: only the part beside those is looked at.
+    const TColumns part{changed_.a.x, changed_.b.x - 1};
+    if (!rightAfterKnown || within.first < part.first || within.last > part.last) return;
+    rightAfterMove_ = TRows{top + std::max(block.top, block.top - lines),
+                            top + std::min(block.bottom, block.bottom - lines)};
+    if (within.first == part.first)
+        rightBeside_ = TColumns{within.last + 1, part.last};
+    else if (within.last == part.last)
+        rightBeside_ = TColumns{part.first, within.first - 1};
+    else
+        rightBeside_ = part;
 }
 
 // Without margins the block's rows move across the whole width, what lies
@@ -529,9 +565,11 @@ void TTerminalDriver::ScrollWhereRowsMoved(const TScreenCell* cells, int columns
 // frame before, nor did the terminal show anything else there: where that
 // frame moved the same rows as far beside the same part, the move does
 // there what it did then, and need not be counted again. Where it leaves
-// every cell there right, only the part is looked at afterwards.
+// every cell there right, only the part is looked at afterwards, and not
+// even that in the rows the quick look found right in it (rightAfterKnown:
+// rightAfter_ holds them).
 void TTerminalDriver::MoveTheWholeWidth(const TScreenCell* cells, int columns, TRows block,
-                                        int lines, const TBesideMove& last) {
+                                        int lines, bool rightAfterKnown, const TBesideMove& last) {
     const int width = std::min(columns, columns_);
     const int top = changed_.a.y;
     const auto stride = static_cast<size_t>(columns);
@@ -552,21 +590,32 @@ void TTerminalDriver::MoveTheWholeWidth(const TScreenCell* cells, int columns, T
                             : CellsBesideAfterMove(wholeNow, wholeShown, moved, lines, part);
     lastBeside_ = move;
     lastBeside_.beside = beside;
-    const size_t at = static_cast<size_t>(part.first);
+    const size_t at = static_cast<size_t>(top) * stride + static_cast<size_t>(part.first);
     const TFrameRows partNow{cells + at, stride, part.last - part.first + 1, nullptr};
     const TFrameRows partShown{shown_.data() + at, stride, part.last - part.first + 1, nullptr};
-    if (!MovePaysBeside(partNow, partShown, moved, lines, beside, width)) return;
+    const uint8_t* rightAfter = rightAfterKnown ? rightAfter_.data() : nullptr;
+    if (!MovePaysBeside(partNow, partShown, block, lines, beside, width, rightAfter)) return;
     Scroll(moved.top, moved.bottom, lines, TColumns{0, columns_ - 1});
     // Every cell beside the part right after the move: the part is all
-    // there is to look at in the rows that stayed.
-    if (beside == 0) movedColumns_ = part;
+    // there is to look at in the rows that stayed, and not even that in
+    // those right in it (where the frame is no wider than the terminal,
+    // whose columns the move took along).
+    if (beside != 0) return;
+    movedColumns_ = part;
+    if (rightAfterKnown && columns == width)
+        rightAfterMove_ = TRows{std::max(moved.top, moved.top - lines),
+                                std::min(moved.bottom, moved.bottom - lines)};
 }
 
 void TTerminalDriver::FindColumnsToLookAt(int columns, int rows) {
     looked_.resize(static_cast<size_t>(rows));
     const TColumns part{changed_.a.x, changed_.b.x - 1};
     for (int y = 0; y < rows; ++y) {
-        TColumns looked = y >= changed_.a.y && y < changed_.b.y ? part : TColumns{};
+        const bool right = y >= rightAfterMove_.top && y <= rightAfterMove_.bottom &&
+                           rightAfter_[static_cast<size_t>(y - changed_.a.y)] != 0;
+        TColumns looked = y < changed_.a.y || y >= changed_.b.y ? TColumns{}
+                          : right                               ? rightBeside_
+                                                                : part;
         const auto add = [&](TColumns more) {
             if (more.Empty()) return;
             looked = looked.Empty() ? more
@@ -574,7 +623,7 @@ void TTerminalDriver::FindColumnsToLookAt(int columns, int rows) {
                                                std::max(looked.last, more.last)};
         };
         if (static_cast<size_t>(y) < unknown_.size()) add(unknown_[static_cast<size_t>(y)]);
-        if (y >= movedRows_.top && y <= movedRows_.bottom) add(movedColumns_);
+        if (y >= movedRows_.top && y <= movedRows_.bottom && !right) add(movedColumns_);
         looked.last = std::min(looked.last, columns - 1);
         looked_[static_cast<size_t>(y)] = looked;
     }
@@ -660,23 +709,31 @@ void TTerminalDriver::PutRun(int x, int y, TScreenCell cell, int count) {
     out_.append(glyph.bytes, glyph.length);
     if (count > 1) {
         const size_t spelled = static_cast<size_t>(count - 1) * glyph.length;
-        std::string repeat;
         // The terminal repeats the character it printed last, however many
         // bytes it took; tmux repeats only a byte, and screen nothing. A run
         // no longer than the shortest repeat is spelled out without one.
-        if (spelled > shortestRepeat_ &&
-            (repeat_ == term::RepeatPolicy::kAnyGlyph ||
-             (repeat_ == term::RepeatPolicy::kOneByteGlyphs && glyph.length == 1)))
-            repeat = term::WithParameters(terminal_.repeatAfterGlyph, 0, count);
-        if (!repeat.empty() && repeat.size() < spelled) {
-            out_ += repeat;
-        } else {
+        const bool repeats = spelled > shortestRepeat_ &&
+                             (repeat_ == term::RepeatPolicy::kAnyGlyph ||
+                              (repeat_ == term::RepeatPolicy::kOneByteGlyphs && glyph.length == 1));
+        const size_t before = out_.size();
+        if (repeats) AppendRepeat(count);
+        if (out_.size() == before || out_.size() - before >= spelled) {
+            out_.resize(before);
             for (int i = 1; i < count; ++i) out_.append(glyph.bytes, glyph.length);
         }
     }
     atY_ = y;
     // After the last column the terminal's cursor stays or wraps: unknown.
     atX_ = x + count >= columns_ ? -1 : x + count;
+}
+
+// terminfo's repeat of the glyph just written, count times in all, made
+// without it where the terminal's is the ANSI one.
+void TTerminalDriver::AppendRepeat(int count) {
+    if (ansiRepeat_)
+        AppendAnsiRepeat(out_, count);
+    else
+        out_ += term::WithParameters(terminal_.repeatAfterGlyph, 0, count);
 }
 
 // terminfo's cursor address, made without it where the terminal's is the

@@ -107,13 +107,14 @@ class TTerminalDriver final : public TScreenDriver {
     void ScrollWhereRowsMoved(const TScreenCell* cells, int columns, int visibleRows);
     struct TBesideMove;
     void MoveTheWholeWidth(const TScreenCell* cells, int columns, TRows block, int lines,
-                           const TBesideMove& last);
+                           bool rightAfterKnown, const TBesideMove& last);
     void Scroll(int top, int bottom, int lines, TColumns within);
     std::string ScrollSequence(int top, int bottom, int lines, TColumns within) const;
     int PassUnchanged(const TScreenCell* cells, const TScreenCell* shown, int x, int y,
                       int visibleColumns);
     bool Writable(int x, int y) const;
     void PutRun(int x, int y, TScreenCell cell, int count);
+    void AppendRepeat(int count);
     int PutChangedText(const TScreenCell* cells, const TScreenCell* shown, TColumns unknown, int x,
                        int y, int end, int visibleColumns);
     void MoveCursor(int x, int y);
@@ -135,6 +136,7 @@ class TTerminalDriver final : public TScreenDriver {
     // repeat).
     size_t shortestRepeat_ = SIZE_MAX;
     bool ansiAddress_ = false;  // terminfo's cursor address is CSI row ; column H
+    bool ansiRepeat_ = false;   // terminfo's repeat is CSI count - 1 b
     // Rows can move within left and right margins: the mode that allows
     // them is on, and the terminal has a scrolling region.
     bool margins_ = false;
@@ -183,6 +185,15 @@ class TTerminalDriver final : public TScreenDriver {
     TRect changed_;
     TRows movedRows_;
     TColumns movedColumns_;
+    // For the frame being drawn alone: the rows that stayed in a move
+    // where the quick look for a shift found some of them right in the
+    // part, marked in rightAfter_ (by row of the part). Those are right
+    // but for rightBeside_, the part's columns the move left where they
+    // were (none after a move of the whole width, where nothing changed
+    // beside the part); only those are looked at again.
+    TRows rightAfterMove_;
+    TColumns rightBeside_;
+    std::vector<uint8_t> rightAfter_;
     // For the frame being drawn alone, a span a row of the frame: where
     // the part that changed, the unknown cells and the moved rows lie;
     // beside them the frame is shown_ as it is.

@@ -158,30 +158,43 @@ TEST(ScrollChoice, ChoosesTheBlockTheShiftAndTheColumns) {
 
 // A part moved by a line, beside which nothing changed: counted in the
 // part with what the move does beside it, the choice is that of the whole
-// width.
+// width; and the rows the quick look found right after the move, not
+// counted again, leave it as it is.
 TEST(ScrollChoice, AMoveCountedInThePartAndBesideItChoosesAsTheWholeWidth) {
     struct Case {
         const char* what;
         std::vector<std::string> before, after;
         long beside;
         bool pays;
+        std::vector<uint8_t> rightAfter;  // by row: right after the move
     };
     const Case cases[] = {
         {"a desktop alike beside the window",
          {".aaaa...", ".bbbb...", ".cccc...", ".dddd...", ".eeee...", ".ffff..."},
          {".bbbb...", ".cccc...", ".dddd...", ".eeee...", ".ffff...", ".gggg..."},
          0,
-         true},
+         true,
+         {1, 1, 1, 1, 1, 0}},
         {"rows that differ beside the window",
          {"1aaaa1", "2bbbb2", "3cccc3", "4dddd4", "5eeee5"},
          {"1bbbb1", "2cccc2", "3dddd3", "4eeee4", "5ffff5"},
          8,
-         false},
+         false,
+         {1, 1, 1, 1, 0}},
         {"one row that differs beside a long window",
          {".aaaaaaaaa", ".bbbbbbbbb", ".ccccccccc", "xddddddddd", ".eeeeeeeee"},
          {".bbbbbbbbb", ".ccccccccc", ".ddddddddd", "xeeeeeeeee", ".fffffffff"},
          2,
-         true},
+         true,
+         {1, 1, 1, 1, 0}},
+        {"a scroll bar whose arrows stay, its thumb a row down",
+         {".aaa^.", ".bbb#.", ".cccO.", ".ddd#.", ".eee#.", ".fff#.", ".ggg#.", ".hhh#.", ".iii#.",
+          ".jjj#.", ".kkk#.", ".lllv."},
+         {".bbb^.", ".ccc#.", ".ddd#.", ".eeeO.", ".fff#.", ".ggg#.", ".hhh#.", ".iii#.", ".jjj#.",
+          ".kkk#.", ".lll#.", ".mmmv."},
+         0,
+         true,
+         {0, 0, 1, 0, 1, 1, 1, 1, 1, 1, 0, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -201,11 +214,16 @@ TEST(ScrollChoice, AMoveCountedInThePartAndBesideItChoosesAsTheWholeWidth) {
             return frame;
         };
         const TRows block{0, rows - 1};
-        ASSERT_EQ(ShiftIfMovedAsAWhole(part(whole), part(shown), block, 1), 1);
+        std::vector<uint8_t> rightAfter;
+        ASSERT_EQ(ShiftIfMovedAsAWhole(part(whole), part(shown), block, 1, -1, &rightAfter), 1);
+        EXPECT_EQ(rightAfter, c.rightAfter);
         const long beside = CellsBesideAfterMove(whole, shown, block, 1, {first, last});
         EXPECT_EQ(beside, c.beside);
         EXPECT_EQ(MovePays(whole, shown, block, 1), c.pays);
         EXPECT_EQ(MovePaysBeside(part(whole), part(shown), block, 1, beside, whole.width), c.pays);
+        EXPECT_EQ(MovePaysBeside(part(whole), part(shown), block, 1, beside, whole.width,
+                                 rightAfter.data()),
+                  c.pays);
     }
 }
 
