@@ -15,7 +15,8 @@
 // default the built ones]; --memory measures the big tips alone, --startup
 // and --down those rows of the table alone (DOWNS=N Downs a session, 60
 // where not said); --down-key-by-key the Downs of the reader, less and the
-// floor programs taking turns key by key (KEYS=N each, 1,000 where not said);
+// floor programs taking turns key by key, in rounds of fresh processes
+// (ROUNDS=N rounds of KEYS=N Downs to each, 9 of 200 where not said);
 // --table measures side by side with less, mcview and mc: start-up CPU and
 // system calls, CPU per PgDn (per key and per line), write() calls per
 // frame, CPU and bytes per Down (on a terminal that answers as xterm, with
@@ -523,43 +524,73 @@ void PrintDownRows(const std::string& dir, int rounds) {
 // them, taking turns too, the floor: a program that does nothing but wait
 // for a key, read it and write a frame as long as the reader's with
 // margins, waiting in read() as the reader and less do, and in poll().
-void PrintDownSideBySideRows(const std::string& dir, int keys) {
+// One round: the four of them, fresh processes, and each one's median.
+struct TKeyByKeyRound {
+    double reader = 0, less = 0, pollFloor = 0, readFloor = 0;
+};
+
+TKeyByKeyRound DownKeyByKeyRound(const std::string& dir, bool answered, int keys) {
     const std::string floorProgram = std::string(TIPSTREAM_BENCH_DIR) + "/key_and_frame";
     struct TTaker {
         PtyProgram* program;
         std::string key;
         std::vector<double> costs;
     };
+    PtyProgram reader({tsview, "+n"}, dir, 200, 60, terminalEnv);
+    if (answered) reader.AnswerWhenAsked(kXtermAnswers);
+    OpenBigTip(reader);
+    PtyProgram less({"less", "plain.txt"}, dir, 200, 60, lessEnv);
+    OpenLess(less);
+    PtyProgram pollFloor({floorProgram, "poll", "76"}, dir, 200, 60, terminalEnv);
+    PtyProgram readFloor({floorProgram, "read", "76"}, dir, 200, 60, terminalEnv);
+    for (PtyProgram* floor : {&pollFloor, &readFloor}) {
+        if (!floor->WaitFor("key_and_frame ready"))
+            throw std::runtime_error("key_and_frame did not start");
+    }
+    std::vector<TTaker> takers = {{&reader, kDown, {}},
+                                  {&less, InApplicationMode(kDown), {}},
+                                  {&pollFloor, kDown, {}},
+                                  {&readFloor, kDown, {}}};
+    const auto press = [](TTaker& t) {
+        const double before = t.program->CpuMs();
+        t.program->Send(t.key);
+        t.program->Settle(5);
+        t.costs.push_back((t.program->CpuMs() - before) * 1000.0);
+    };
+    for (int i = 0; i < keys; ++i) {
+        if (i % 2 == 0)
+            for (TTaker& t : takers) press(t);
+        else
+            for (auto t = takers.rbegin(); t != takers.rend(); ++t) press(*t);
+    }
+    reader.Send(kAltX);
+    reader.WaitCpuMs();
+    less.Send("q");
+    less.WaitCpuMs();
+    for (PtyProgram* floor : {&pollFloor, &readFloor}) {
+        floor->Send("q");
+        floor->WaitCpuMs();
+    }
+    return {Median(takers[0].costs), Median(takers[1].costs), Median(takers[2].costs),
+            Median(takers[3].costs)};
+}
+
+// The Downs key by key, in rounds of fresh processes: a process keeps
+// what it costs a key from its first key to its last, a tenth more or
+// less than another of the same program, so one pair of processes is one
+// sample. The rows give the medians of the rounds' medians.
+void PrintDownSideBySideRows(const std::string& dir, int rounds, int keys) {
     for (const bool answered : {true, false}) {
-        PtyProgram reader({tsview, "+n"}, dir, 200, 60, terminalEnv);
-        if (answered) reader.AnswerWhenAsked(kXtermAnswers);
-        OpenBigTip(reader);
-        PtyProgram less({"less", "plain.txt"}, dir, 200, 60, lessEnv);
-        OpenLess(less);
-        PtyProgram pollFloor({floorProgram, "poll", "76"}, dir, 200, 60, terminalEnv);
-        PtyProgram readFloor({floorProgram, "read", "76"}, dir, 200, 60, terminalEnv);
-        for (PtyProgram* floor : {&pollFloor, &readFloor}) {
-            if (!floor->WaitFor("key_and_frame ready"))
-                throw std::runtime_error("key_and_frame did not start");
+        std::vector<double> reader, less, pollFloor, readFloor;
+        for (int round = 0; round < rounds; ++round) {
+            const TKeyByKeyRound r = DownKeyByKeyRound(dir, answered, keys);
+            reader.push_back(r.reader);
+            less.push_back(r.less);
+            pollFloor.push_back(r.pollFloor);
+            readFloor.push_back(r.readFloor);
         }
-        std::vector<TTaker> takers = {{&reader, kDown, {}},
-                                      {&less, InApplicationMode(kDown), {}},
-                                      {&pollFloor, kDown, {}},
-                                      {&readFloor, kDown, {}}};
-        const auto press = [](TTaker& t) {
-            const double before = t.program->CpuMs();
-            t.program->Send(t.key);
-            t.program->Settle(5);
-            t.costs.push_back((t.program->CpuMs() - before) * 1000.0);
-        };
-        for (int i = 0; i < keys; ++i) {
-            if (i % 2 == 0)
-                for (TTaker& t : takers) press(t);
-            else
-                for (auto t = takers.rbegin(); t != takers.rend(); ++t) press(*t);
-        }
-        const double readerUs = Median(takers[0].costs), lessUs = Median(takers[1].costs);
-        const double pollUs = Median(takers[2].costs), readUs = Median(takers[3].costs);
+        const double readerUs = Median(reader), lessUs = Median(less);
+        const double pollUs = Median(pollFloor), readUs = Median(readFloor);
         Row(answered ? "CPU per Down, 200 x 60, answers as xterm, key by key (us)"
                      : "CPU per Down, 200 x 60, no answers, key by key (us)",
             readerUs, lessUs, "less", "<= 1.0");
@@ -567,14 +598,12 @@ void PrintDownSideBySideRows(const std::string& dir, int keys) {
             pollUs, "in poll", "");
         Row("  above the floor (waiting in read) (us)", readerUs - readUs, lessUs - readUs, "less",
             "");
-        reader.Send(kAltX);
-        reader.WaitCpuMs();
-        less.Send("q");
-        less.WaitCpuMs();
-        for (PtyProgram* floor : {&pollFloor, &readFloor}) {
-            floor->Send("q");
-            floor->WaitCpuMs();
-        }
+        // How far one round is from another: the ratio of each round.
+        std::vector<double> ratios;
+        for (size_t i = 0; i < reader.size(); ++i) ratios.push_back(reader[i] / less[i]);
+        std::sort(ratios.begin(), ratios.end());
+        std::printf("|   the rounds' ratios, %d rounds of %d keys | %.2f to %.2f | | | |\n", rounds,
+                    keys, ratios.front(), ratios.back());
     }
 }
 
@@ -601,9 +630,9 @@ void PrintScreenTable(const std::string& dir, int rounds) {
     Row("write() calls per PgDn frame, 300 x 100", Median(large.tsviewWrites),
         Median(large.lessWrites), "less", "tsview 1");
     PrintDownRows(dir, rounds);
-    // The same Downs key by key, the programs side by side (KEYS=N).
+    // The same Downs key by key, the programs side by side (KEYS=N a round).
     const char* keys = std::getenv("KEYS");
-    PrintDownSideBySideRows(dir, keys != nullptr ? std::max(1, std::atoi(keys)) : 1000);
+    PrintDownSideBySideRows(dir, rounds, keys != nullptr ? std::max(1, std::atoi(keys)) : 200);
     std::vector<double> tsviewResize, mcviewResize, panelsResize;
     const bool mc = Installed("mc") && Installed("mcview");
     for (int round = 0; round < rounds; ++round) {
@@ -659,11 +688,13 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (!args.empty() && args[0] == "--down-key-by-key") {
-        // KEYS=N Downs to each; 1,000 where not said.
+        // ROUNDS=N rounds of KEYS=N Downs to each; 9 of 200 where not said.
         const char* keys = std::getenv("KEYS");
+        const char* rounds = std::getenv("ROUNDS");
         std::printf("| figure | tsview | other | ratio | goal |\n|---|---|---|---|---|\n");
         PrintDownSideBySideRows(BigTipDirectory(TIPSTREAM_BIN_DIR),
-                                keys != nullptr ? std::max(1, std::atoi(keys)) : 1000);
+                                rounds != nullptr ? std::max(1, std::atoi(rounds)) : 9,
+                                keys != nullptr ? std::max(1, std::atoi(keys)) : 200);
         return 0;
     }
     if (!args.empty() && (args[0] == "--startup" || args[0] == "--down")) {

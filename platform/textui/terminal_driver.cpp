@@ -595,14 +595,17 @@ void TTerminalDriver::MoveTheWholeWidth(const TScreenCell* cells, int columns, T
     const TFrameRows partShown{shown_.data() + at, stride, part.last - part.first + 1, nullptr};
     const uint8_t* rightAfter = rightAfterKnown ? rightAfter_.data() : nullptr;
     if (!MovePaysBeside(partNow, partShown, block, lines, beside, width, rightAfter)) return;
-    Scroll(moved.top, moved.bottom, lines, TColumns{0, columns_ - 1});
-    // Every cell beside the part right after the move: the part is all
-    // there is to look at in the rows that stayed, and not even that in
-    // those right in it (where the frame is no wider than the terminal,
-    // whose columns the move took along).
+    // Every cell beside the part right after the move: there the rows that
+    // stayed show what they showed before, and only the part of them
+    // changes in what the terminal shows (where the frame is no wider than
+    // the terminal, whose columns the move took along). The part is all
+    // there is to look at in them, and not even that in those right in it.
+    const bool besideAsBefore = beside == 0 && columns == width;
+    Scroll(moved.top, moved.bottom, lines, TColumns{0, columns_ - 1},
+           besideAsBefore ? part : TColumns{0, columns_ - 1});
     if (beside != 0) return;
     movedColumns_ = part;
-    if (rightAfterKnown && columns == width)
+    if (rightAfterKnown && besideAsBefore)
         rightAfterMove_ = TRows{std::max(moved.top, moved.top - lines),
                                 std::min(moved.bottom, moved.bottom - lines)};
 }
@@ -660,8 +663,14 @@ std::string TTerminalDriver::ScrollSequence(int top, int bottom, int lines, TCol
 // Moves rows top to bottom up by lines (down for a negative count) in the
 // columns given, on the terminal and in what it shows; the cells that come
 // in are unknown. Columns narrower than the screen need left and right
-// margins.
+// margins. Where the caller knows that the rows that stay show what they
+// showed before but in some of the columns, only those (changing) are
+// moved in what the terminal shows.
 void TTerminalDriver::Scroll(int top, int bottom, int lines, TColumns within) {
+    Scroll(top, bottom, lines, within, within);
+}
+
+void TTerminalDriver::Scroll(int top, int bottom, int lines, TColumns within, TColumns changing) {
     const int count = std::abs(lines);
     // A viewer scrolled a line at a time sends the same move each time.
     const TScrollMove asked{top, bottom, lines, within, columns_, rows_};
@@ -676,12 +685,14 @@ void TTerminalDriver::Scroll(int top, int bottom, int lines, TColumns within) {
         return shown_.begin() + static_cast<ptrdiff_t>(y * shownColumns_ + x);
     };
     within.last = std::min(within.last, shownColumns_ - 1);
+    changing.last = std::min(changing.last, shownColumns_ - 1);
     movedRows_ = TRows{top, bottom};
     movedColumns_ = within;
-    const ptrdiff_t width = within.last - within.first + 1;
+    const ptrdiff_t width = changing.last - changing.first + 1;
     const auto move = [&](int to, int from) {
-        std::copy(cell(from, within.first), cell(from, within.first) + width,
-                  cell(to, within.first));
+        if (width > 0)
+            std::copy(cell(from, changing.first), cell(from, changing.first) + width,
+                      cell(to, changing.first));
     };
     if (lines > 0) {
         for (int y = top; y <= bottom - count; ++y) move(y, y + count);

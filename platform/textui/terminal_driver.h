@@ -109,6 +109,7 @@ class TTerminalDriver final : public TScreenDriver {
     void MoveTheWholeWidth(const TScreenCell* cells, int columns, TRows block, int lines,
                            bool rightAfterKnown, const TBesideMove& last);
     void Scroll(int top, int bottom, int lines, TColumns within);
+    void Scroll(int top, int bottom, int lines, TColumns within, TColumns changing);
     std::string ScrollSequence(int top, int bottom, int lines, TColumns within) const;
     int PassUnchanged(const TScreenCell* cells, const TScreenCell* shown, int x, int y,
                       int visibleColumns);
