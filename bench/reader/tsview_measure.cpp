@@ -10,13 +10,15 @@
 //             times, above that of the empty reader, against its file bytes
 //   round     start-up CPU with the terminal answering its questions as
 //             xterm does, against a terminal that answers nothing
-// Usage: tsview_measure [--memory | --round | --startup | --down |
+// Usage: tsview_measure [--memory | --round | --startup | --down | --down-instructions |
 // --down-key-by-key | --table [--no-killtree]] [directory of the tip files,
 // default the built ones]; --memory measures the big tips alone, --startup
 // and --down those rows of the table alone (DOWNS=N Downs a session, 60
 // where not said); --down-key-by-key the Downs of the reader, less and the
 // floor programs taking turns key by key, in rounds of fresh processes
 // (ROUNDS=N rounds of KEYS=N Downs to each, 9 of 200 where not said);
+// --down-instructions the instructions per Down of the reader and less,
+// counted by valgrind's callgrind;
 // --table measures side by side with less, mcview and mc: start-up CPU and
 // system calls, CPU per PgDn (per key and per line), write() calls per
 // frame, CPU and bytes per Down (on a terminal that answers as xterm, with
@@ -607,6 +609,76 @@ void PrintDownSideBySideRows(const std::string& dir, int rounds, int keys) {
     }
 }
 
+// Runs a program under valgrind's callgrind, which counts the
+// instructions it runs in user space into a file: the same count for the
+// same build, input and terminal, whatever else the machine is doing.
+std::vector<std::string> Counted(const std::string& out, std::vector<std::string> command) {
+    std::vector<std::string> counted = {"valgrind", "--tool=callgrind", "-q",
+                                        "--callgrind-out-file=" + out};
+    counted.insert(counted.end(), command.begin(), command.end());
+    return counted;
+}
+
+// The instructions of callgrind's file: its "summary:" line.
+double CountedInstructions(const std::string& out) {
+    std::ifstream in(out);
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("summary: ", 0) == 0) return std::stod(line.substr(9));
+    throw std::runtime_error("callgrind counted nothing in " + out);
+}
+
+// The instructions a Down costs the reader, or less: a run with 200 Downs
+// more than another, the difference shared among them (start-up, the big
+// text and the way out are the same in both). Each Down is waited out, so
+// that none is taken with the next.
+double DownInstructions(const std::string& dir, bool reader, bool answered) {
+    constexpr int kFewer = 20, kMore = 220;
+    double counts[2] = {0, 0};
+    for (int run = 0; run < 2; ++run) {
+        const std::string out = dir + "/callgrind-down";
+        std::filesystem::remove(out);
+        const std::vector<std::string> command =
+            reader ? std::vector<std::string>{tsview, "+n"}
+                   : std::vector<std::string>{"less", "plain.txt"};
+        PtyProgram p(Counted(out, command), dir, 200, 60, reader ? terminalEnv : lessEnv);
+        if (reader && answered) p.AnswerWhenAsked(kXtermAnswers);
+        // Under callgrind a program runs some fifty times slower.
+        if (reader) {
+            if (!p.WaitFor("Welcome", 60000)) throw std::runtime_error("tsview did not start");
+            p.Send(kEnter);
+            p.WaitFor("Reduce Your Waste", 60000);
+            p.Settle(300);
+            p.Send(kEnter);
+            p.WaitFor("1\u2550[", 60000);
+        } else {
+            p.WaitFor("plain.txt", 60000);
+        }
+        p.Settle(300);
+        const std::string key = reader ? kDown : InApplicationMode(kDown);
+        for (int i = 0; i < (run == 0 ? kFewer : kMore); ++i) {
+            p.Send(key);
+            p.Settle(50);
+        }
+        p.Send(reader ? kAltX : "q");
+        p.WaitCpuMs();
+        counts[run] = CountedInstructions(out);
+    }
+    return (counts[1] - counts[0]) / (kMore - kFewer);
+}
+
+// Instructions per Down, where valgrind is installed.
+void PrintDownInstructionRows(const std::string& dir) {
+    if (!Installed("valgrind")) {
+        std::printf("| instructions per Down: valgrind is not installed | | | | |\n");
+        return;
+    }
+    const double less = DownInstructions(dir, false, false);
+    Row("instructions per Down, 200 x 60, answers as xterm (callgrind, user space)",
+        DownInstructions(dir, true, true), less, "less", "-");
+    Row("instructions per Down, 200 x 60, no answers (callgrind, user space)",
+        DownInstructions(dir, true, false), less, "less", "-");
+}
+
 void PrintScreenTable(const std::string& dir, int rounds) {
     constexpr int kPages = 100;
     std::printf("medians of %d rounds, tsview and less taking turns; %ld cores\n", rounds,
@@ -633,6 +705,7 @@ void PrintScreenTable(const std::string& dir, int rounds) {
     // The same Downs key by key, the programs side by side (KEYS=N a round).
     const char* keys = std::getenv("KEYS");
     PrintDownSideBySideRows(dir, rounds, keys != nullptr ? std::max(1, std::atoi(keys)) : 200);
+    PrintDownInstructionRows(dir);
     std::vector<double> tsviewResize, mcviewResize, panelsResize;
     const bool mc = Installed("mc") && Installed("mcview");
     for (int round = 0; round < rounds; ++round) {
@@ -695,6 +768,11 @@ int main(int argc, char** argv) {
         PrintDownSideBySideRows(BigTipDirectory(TIPSTREAM_BIN_DIR),
                                 rounds != nullptr ? std::max(1, std::atoi(rounds)) : 9,
                                 keys != nullptr ? std::max(1, std::atoi(keys)) : 200);
+        return 0;
+    }
+    if (!args.empty() && args[0] == "--down-instructions") {
+        std::printf("| figure | tsview | other | ratio | goal |\n|---|---|---|---|---|\n");
+        PrintDownInstructionRows(BigTipDirectory(TIPSTREAM_BIN_DIR));
         return 0;
     }
     if (!args.empty() && (args[0] == "--startup" || args[0] == "--down")) {
