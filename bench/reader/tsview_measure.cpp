@@ -484,8 +484,9 @@ void PrintStartupRows(const std::string& dir, int rounds) {
             tsviewCpu.push_back(StartupCpuMs());
         }
     }
-    Row("start-up CPU to the first screen and out, 80 x 25 (ms)", Median(tsviewCpu),
-        Median(lessCpu), "less", "<= 1.2");
+    const std::string figure = "start-up CPU to the first screen and out, 80 x 25 (ms; median of " +
+                               std::to_string(rounds) + ")";
+    Row(figure.c_str(), Median(tsviewCpu), Median(lessCpu), "less", "<= 1.2");
     if (!Installed("strace")) {
         std::printf("| start-up system calls | (strace not installed) | | | <= 1.3 |\n");
         return;
@@ -684,7 +685,10 @@ void PrintScreenTable(const std::string& dir, int rounds) {
     std::printf("medians of %d rounds, tsview and less taking turns; %ld cores\n", rounds,
                 sysconf(_SC_NPROCESSORS_ONLN));
     std::printf("| figure | tsview | other | ratio | goal |\n|---|---|---|---|---|\n");
-    PrintStartupRows(dir, rounds);
+    // A start-up is a process of its own each round, and a process costs a
+    // tenth more or less than another of the same program: 21 rounds at
+    // the least, where 9 do not tell a tenth apart.
+    PrintStartupRows(dir, std::max(rounds, 21));
     // A page of the reader is its viewer, the screen less the menu bar,
     // the status line and the window's frame; a page of less is the screen
     // less its prompt.
