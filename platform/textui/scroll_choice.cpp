@@ -141,11 +141,10 @@ int ShiftIfMovedAsAWhole(const TFrameRows& now, const TFrameRows& shown, TRows b
     if (lines == 0 || block.Empty() || span < 2 || std::abs(lines) >= span) return 0;
     // More than half of the rows: no other shift can bring as many right,
     // but for rows that are alike, where it ties at most.
-    const int stayingTop = std::max(top, top - lines);
-    const int stayingBottom = std::min(bottom, bottom - lines);
+    const TRows staying = RowsThatStay(block, lines);
     if (rightAfter != nullptr) rightAfter->assign(static_cast<size_t>(bottom + 1), 0);
     int confirmed = 0;
-    for (int y = stayingTop; y <= stayingBottom; ++y) {
+    for (int y = staying.top; y <= staying.bottom; ++y) {
         if (!SameRow(now, y, shown, y + lines)) continue;
         ++confirmed;
         if (rightAfter != nullptr) (*rightAfter)[static_cast<size_t>(y)] = 1;
@@ -182,8 +181,8 @@ bool MovePaysBeside(const TFrameRows& now, const TFrameRows& shown, TRows block,
 
 long CellsBesideAfterMove(const TFrameRows& now, const TFrameRows& shown, TRows block, int lines,
                           TColumns part) {
-    const int movedTop = std::max(block.top, block.top - lines);
-    const int movedBottom = std::min(block.bottom, block.bottom - lines);
+    const TRows staying = RowsThatStay(block, lines);
+    const int movedTop = staying.top, movedBottom = staying.bottom;
     const int right = part.last + 1;
     long beside = 0;
     for (int y = movedTop; y <= movedBottom; ++y) {
@@ -199,8 +198,8 @@ bool ExactMoveWithinPays(const TFrameRows& now, const TFrameRows& shown, TRows b
                          TColumns within, const uint8_t* rightAfter) {
     if (within.Empty() || within.first < 0 || within.last >= now.width || block.Empty())
         return false;
-    const int movedTop = std::max(block.top, block.top - lines);
-    const int movedBottom = std::min(block.bottom, block.bottom - lines);
+    const TRows staying = RowsThatStay(block, lines);
+    const int movedTop = staying.top, movedBottom = staying.bottom;
     if (lines == 0 || movedBottom < movedTop) return false;
     const int width = within.last - within.first + 1;
     for (int y = movedTop; y <= movedBottom; ++y) {
@@ -261,7 +260,8 @@ TColumns ColumnsToMove(const TFrameRows& now, const TFrameRows& shown, TRows blo
     CountDifferingRows(now.Row(top) + first, now.stride, shown.Row(top) + first, shown.stride,
                        bottom - top + 1, count, room.inPlaceAt.data());
     // The rows that stay within the block, and those that come in.
-    const int movedTop = std::max(top, top - lines), movedBottom = std::min(bottom, bottom - lines);
+    const TRows staying = RowsThatStay(block, lines);
+    const int movedTop = staying.top, movedBottom = staying.bottom;
     const int moved = std::max(0, movedBottom - movedTop + 1);
     const int rowsIn = (bottom - top + 1) - moved;
     if (moved > 0)

@@ -7,6 +7,7 @@
 // columns to move them within.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -28,6 +29,12 @@ struct TRows {
     bool Empty() const { return bottom < top; }
     bool operator==(const TRows&) const = default;
 };
+
+// The rows of a block that stay in it when it moves by lines (> 0 up); the
+// others come in.
+inline TRows RowsThatStay(TRows block, int lines) {
+    return {std::max(block.top, block.top - lines), std::min(block.bottom, block.bottom - lines)};
+}
 
 // A frame's rows as the choice reads them: row y starts y * stride cells
 // from `cells`, its first `width` cells count, and fingerprints[y] is the

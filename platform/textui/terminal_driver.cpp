@@ -550,8 +550,8 @@ void TTerminalDriver::ScrollWhereRowsMoved(const TScreenCell* cells, int columns
     // columns moved within it: only the part beside those is looked at.
     const TColumns part{changed_.a.x, changed_.b.x - 1};
     if (!rightAfterKnown || within.first < part.first || within.last > part.last) return;
-    rightAfterMove_ = TRows{top + std::max(block.top, block.top - lines),
-                            top + std::min(block.bottom, block.bottom - lines)};
+    const TRows staying = RowsThatStay(block, lines);
+    rightAfterMove_ = TRows{top + staying.top, top + staying.bottom};
     if (within.first == part.first)
         rightBeside_ = TColumns{within.last + 1, part.last};
     else if (within.last == part.last)
@@ -605,9 +605,7 @@ void TTerminalDriver::MoveTheWholeWidth(const TScreenCell* cells, int columns, T
            besideAsBefore ? part : TColumns{0, columns_ - 1});
     if (beside != 0) return;
     movedColumns_ = part;
-    if (rightAfterKnown && besideAsBefore)
-        rightAfterMove_ = TRows{std::max(moved.top, moved.top - lines),
-                                std::min(moved.bottom, moved.bottom - lines)};
+    if (rightAfterKnown && besideAsBefore) rightAfterMove_ = RowsThatStay(moved, lines);
 }
 
 void TTerminalDriver::FindColumnsToLookAt(int columns, int rows) {
