@@ -11,14 +11,15 @@
 //   round     start-up CPU with the terminal answering its questions as
 //             xterm does, against a terminal that answers nothing
 // Usage: tsview_measure [--memory | --round | --startup | --down | --down-instructions |
-// --down-key-by-key | --table [--no-killtree]] [directory of the tip files,
+// --down-key-by-key | --down-footprint | --table [--no-killtree]] [directory of the tip files,
 // default the built ones]; --memory measures the big tips alone, --startup
 // and --down those rows of the table alone (DOWNS=N Downs a session, 60
 // where not said); --down-key-by-key the Downs of the reader, less and the
 // floor programs taking turns key by key, in rounds of fresh processes
 // (ROUNDS=N rounds of KEYS=N Downs to each, 9 of 200 where not said);
 // --down-instructions the instructions per Down of the reader and less,
-// counted by valgrind's callgrind;
+// counted by valgrind's callgrind; --down-footprint the lines of code
+// and of data a Down of each touches, from valgrind's lackey;
 // --table measures side by side with less, mcview and mc: start-up CPU and
 // system calls, CPU per PgDn (per key and per line), write() calls per
 // frame, CPU and bytes per Down (on a terminal that answers as xterm, with
@@ -628,43 +629,151 @@ double CountedInstructions(const std::string& out) {
     throw std::runtime_error("callgrind counted nothing in " + out);
 }
 
+// Under valgrind a program runs some fifty times slower: the reader or
+// less brought to the big text, count Downs each waited out (so that none
+// is taken with the next: quiet for settleMs), then quit.
+void DownsUnderValgrind(PtyProgram& p, bool reader, int count, int settleMs) {
+    if (reader) {
+        if (!p.WaitFor("Welcome", 60000)) throw std::runtime_error("tsview did not start");
+        p.Send(kEnter);
+        p.WaitFor("Reduce Your Waste", 60000);
+        p.Settle(300);
+        p.Send(kEnter);
+        p.WaitFor("1\u2550[", 60000);
+    } else {
+        p.WaitFor("plain.txt", 60000);
+    }
+    p.Settle(300);
+    const std::string key = reader ? kDown : InApplicationMode(kDown);
+    for (int i = 0; i < count; ++i) {
+        p.Send(key);
+        p.Settle(settleMs);
+    }
+    p.Send(reader ? kAltX : "q");
+    p.WaitCpuMs();
+}
+
+std::vector<std::string> DownCommand(bool reader) {
+    return reader ? std::vector<std::string>{tsview, "+n"}
+                  : std::vector<std::string>{"less", "plain.txt"};
+}
+
 // The instructions a Down costs the reader, or less: a run with 200 Downs
 // more than another, the difference shared among them (start-up, the big
-// text and the way out are the same in both). Each Down is waited out, so
-// that none is taken with the next.
+// text and the way out are the same in both).
 double DownInstructions(const std::string& dir, bool reader, bool answered) {
     constexpr int kFewer = 20, kMore = 220;
     double counts[2] = {0, 0};
     for (int run = 0; run < 2; ++run) {
         const std::string out = dir + "/callgrind-down";
         std::filesystem::remove(out);
-        const std::vector<std::string> command =
-            reader ? std::vector<std::string>{tsview, "+n"}
-                   : std::vector<std::string>{"less", "plain.txt"};
-        PtyProgram p(Counted(out, command), dir, 200, 60, reader ? terminalEnv : lessEnv);
+        PtyProgram p(Counted(out, DownCommand(reader)), dir, 200, 60,
+                     reader ? terminalEnv : lessEnv);
         if (reader && answered) p.AnswerWhenAsked(kXtermAnswers);
-        // Under callgrind a program runs some fifty times slower.
-        if (reader) {
-            if (!p.WaitFor("Welcome", 60000)) throw std::runtime_error("tsview did not start");
-            p.Send(kEnter);
-            p.WaitFor("Reduce Your Waste", 60000);
-            p.Settle(300);
-            p.Send(kEnter);
-            p.WaitFor("1\u2550[", 60000);
-        } else {
-            p.WaitFor("plain.txt", 60000);
-        }
-        p.Settle(300);
-        const std::string key = reader ? kDown : InApplicationMode(kDown);
-        for (int i = 0; i < (run == 0 ? kFewer : kMore); ++i) {
-            p.Send(key);
-            p.Settle(50);
-        }
-        p.Send(reader ? kAltX : "q");
-        p.WaitCpuMs();
+        DownsUnderValgrind(p, reader, run == 0 ? kFewer : kMore, 50);
         counts[run] = CountedInstructions(out);
     }
     return (counts[1] - counts[0]) / (kMore - kFewer);
+}
+
+// What a Down touches of memory: the 64-byte lines of code it runs and of
+// data it reads or writes, each counted once. A process woken for a key
+// finds little of its memory in the caches, so each line costs a miss.
+struct TDownFootprint {
+    double codeLines = 0;
+    double dataLines = 0;
+};
+
+// From valgrind's lackey trace of every access, with the system calls in
+// among them: a Down runs from the first read after a write to the next
+// such read. The median of the Downs but the first and the last few (the
+// last segment is the way out).
+TDownFootprint FootprintOfTrace(const std::string& trace, int downs) {
+    std::ifstream in(trace);
+    std::vector<TDownFootprint> segments;
+    std::vector<uint64_t> code, data;
+    bool started = false, wrote = true;
+    const auto close = [&] {
+        for (std::vector<uint64_t>* lines : {&code, &data}) {
+            std::sort(lines->begin(), lines->end());
+            lines->erase(std::unique(lines->begin(), lines->end()), lines->end());
+        }
+        segments.push_back({static_cast<double>(code.size()), static_cast<double>(data.size())});
+        code.clear();
+        data.clear();
+    };
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("SYSCALL", 0) == 0) {
+            if (line.find("sys_write") != std::string::npos) wrote = true;
+            if (line.find("sys_read") != std::string::npos && wrote) {
+                wrote = false;
+                if (started) close();
+                started = true;
+            }
+            continue;
+        }
+        // "I  addr,size" for code, " L", " S" or " M addr,size" for data.
+        if (!started || line.size() < 4) continue;
+        const bool isCode = line[0] == 'I' && line[1] == ' ';
+        const bool isData = line[0] == ' ' && (line[1] == 'L' || line[1] == 'S' || line[1] == 'M');
+        if (!isCode && !isData) continue;
+        char* end = nullptr;
+        const uint64_t at = std::strtoull(line.c_str() + 3, &end, 16);
+        if (end == nullptr || *end != ',') continue;
+        const uint64_t size = std::strtoull(end + 1, nullptr, 10);
+        std::vector<uint64_t>& lines = isCode ? code : data;
+        lines.push_back(at >> 6);
+        if (size > 0) lines.push_back((at + size - 1) >> 6);
+    }
+    // The Downs are the last segments before the way out.
+    const int from = static_cast<int>(segments.size()) - 1 - downs + 4;
+    if (static_cast<int>(segments.size()) < downs + 1)
+        throw std::runtime_error("lackey's trace has fewer Downs than sent: " + trace + " (" +
+                                 std::to_string(segments.size()) + " segments)");
+    std::vector<double> codeLines, dataLines;
+    for (size_t i = static_cast<size_t>(from); i + 1 < segments.size(); ++i) {
+        codeLines.push_back(segments[i].codeLines);
+        dataLines.push_back(segments[i].dataLines);
+    }
+    return {Median(codeLines), Median(dataLines)};
+}
+
+TDownFootprint DownFootprint(const std::string& dir, bool reader, bool answered) {
+    constexpr int kDowns = 24;
+    const std::string trace = dir + "/lackey-down";
+    std::filesystem::remove(trace);
+    std::vector<std::string> command = {"valgrind", "--tool=lackey", "--trace-mem=yes",
+                                        "--trace-syscalls=yes", "--log-file=" + trace};
+    const std::vector<std::string> program = DownCommand(reader);
+    command.insert(command.end(), program.begin(), program.end());
+    {
+        PtyProgram p(command, dir, 200, 60, reader ? terminalEnv : lessEnv);
+        if (reader && answered) p.AnswerWhenAsked(kXtermAnswers);
+        // Tracing every access, lackey is slower still.
+        DownsUnderValgrind(p, reader, kDowns, 400);
+    }
+    const TDownFootprint footprint = FootprintOfTrace(trace, kDowns);
+    std::filesystem::remove(trace);
+    return footprint;
+}
+
+void PrintDownFootprintRows(const std::string& dir) {
+    if (!Installed("valgrind")) {
+        std::printf("| memory a Down touches: valgrind is not installed | | | | |\n");
+        return;
+    }
+    const TDownFootprint less = DownFootprint(dir, false, false);
+    for (const bool answered : {true, false}) {
+        const TDownFootprint reader = DownFootprint(dir, true, answered);
+        const char* terminal = answered ? "answers as xterm" : "no answers";
+        Row(("64-byte lines of code a Down runs, 200 x 60, " + std::string(terminal) + " (lackey)")
+                .c_str(),
+            reader.codeLines, less.codeLines, "less", "-");
+        Row(("64-byte lines of data a Down reads or writes, 200 x 60, " + std::string(terminal) +
+             " (lackey)")
+                .c_str(),
+            reader.dataLines, less.dataLines, "less", "-");
+    }
 }
 
 // Instructions per Down, where valgrind is installed.
@@ -710,6 +819,7 @@ void PrintScreenTable(const std::string& dir, int rounds) {
     const char* keys = std::getenv("KEYS");
     PrintDownSideBySideRows(dir, rounds, keys != nullptr ? std::max(1, std::atoi(keys)) : 200);
     PrintDownInstructionRows(dir);
+    PrintDownFootprintRows(dir);
     std::vector<double> tsviewResize, mcviewResize, panelsResize;
     const bool mc = Installed("mc") && Installed("mcview");
     for (int round = 0; round < rounds; ++round) {
@@ -777,6 +887,11 @@ int main(int argc, char** argv) {
     if (!args.empty() && args[0] == "--down-instructions") {
         std::printf("| figure | tsview | other | ratio | goal |\n|---|---|---|---|---|\n");
         PrintDownInstructionRows(BigTipDirectory(TIPSTREAM_BIN_DIR));
+        return 0;
+    }
+    if (!args.empty() && args[0] == "--down-footprint") {
+        std::printf("| figure | tsview | other | ratio | goal |\n|---|---|---|---|---|\n");
+        PrintDownFootprintRows(BigTipDirectory(TIPSTREAM_BIN_DIR));
         return 0;
     }
     if (!args.empty() && (args[0] == "--startup" || args[0] == "--down")) {
