@@ -686,8 +686,9 @@ struct TDownFootprint {
 
 // From valgrind's lackey trace of every access, with the system calls in
 // among them: a Down runs from the first read after a write to the next
-// such read. The median of the Downs but the first and the last few (the
-// last segment is the way out).
+// such read. The median of the Downs but the first four (the last segment
+// is the way out). Downs that ran together leave fewer segments than
+// Downs sent, which is refused.
 TDownFootprint FootprintOfTrace(const std::string& trace, int downs) {
     std::ifstream in(trace);
     std::vector<TDownFootprint> segments;
@@ -704,8 +705,9 @@ TDownFootprint FootprintOfTrace(const std::string& trace, int downs) {
     };
     for (std::string line; std::getline(in, line);) {
         if (line.rfind("SYSCALL", 0) == 0) {
-            if (line.find("sys_write") != std::string::npos) wrote = true;
-            if (line.find("sys_read") != std::string::npos && wrote) {
+            // Not readlink: the reader looks up where it lies.
+            if (line.find(" sys_write") != std::string::npos) wrote = true;
+            if (line.find(" sys_read (") != std::string::npos && wrote) {
                 wrote = false;
                 if (started) close();
                 started = true;
